@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the program in build/ and runs it on its embedded defaults.
+# Extra arguments go to the program: ./run.sh --frames 600
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="$root/build"
+
+bash "$root/scripts/deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" --parallel "$(nproc)" --target quelmora
+
+# Stay in the caller's directory, so relative paths among the arguments mean what they say.
+exec "$build/quelmora" "$@"
