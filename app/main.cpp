@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/engine/AppConfig.h"
 #include "platform/engine/AppFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     if (!o.data.empty()) eng::AppFolders::SetDataFolder(o.data);
     if (!o.cache.empty()) eng::AppFolders::SetCacheFolder(o.cache);
 
+    eng::AppConfig::Load(o.config);
     eng::Engine engine;
     std::string first = o.scene;
     if (first.empty()) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/engine/AppConfig.h"
 #include "platform/engine/AppFolders.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Statics.h"
@@ -26,6 +27,7 @@ TestWorld::TestWorld() {
     eng::AppFolders::SetDataFolder((dir / "data").string());
     eng::AppFolders::SetCacheFolder((dir / "cache").string());
     eng::Clock::Reset();
+    eng::AppConfig::Clear();
     eng::Statics::ResetAll();
     engine_ = std::make_unique<eng::Engine>();
     engine_->OpenSettings((dir / "data" / "settings.db").string());
