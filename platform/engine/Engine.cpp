@@ -159,6 +159,7 @@ void Engine::DeliverAppEvents() {
     auto events = std::move(appEvents_);
     appEvents_.clear();
     for (auto [isFocus, value] : events) {
+        (isFocus ? focused_ : paused_) = value;
         for (std::size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i];
             if (!c || !c->liveNotified_ || !c->IsAlive()) continue;

@@ -79,6 +79,9 @@ public:
     // ---- Application events, delivered at the next frame's focus step ----
     void QueueApplicationFocus(bool focused);
     void QueueApplicationPause(bool paused);
+    // The state after the events delivered so far (focused and not paused at start).
+    bool applicationFocused() const { return focused_; }
+    bool applicationPaused() const { return paused_; }
 
     // ---- Services ----
     template <class T>
@@ -246,6 +249,8 @@ private:
 
     std::vector<std::pair<bool, bool>> appEvents_;  // (isFocus, value)
     bool quitRequested_ = false;
+    bool focused_ = true;
+    bool paused_ = false;
 };
 
 // Shorthands for scripts.

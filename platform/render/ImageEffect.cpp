@@ -1,0 +1,10 @@
+#include "platform/render/ImageEffect.h"
+
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderTexture.h"
+
+namespace eng {
+
+void ImageEffect::OnRenderImage(RenderTexture* src, RenderTexture* dst) { Graphics::Blit(src, dst); }
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+// The renderer: owns the screen image and renders the cameras at the frame's render phase.
+//
+// Per live camera, in depth order: clear its pixel rectangle of its target (the screen image or its
+// target texture) to its background colour, call DrawCameraContent (the compositor's hook; empty by
+// default), then run its image effects on that rectangle through render texture temporaries. Dead
+// objects are skipped. With no camera the phase does nothing; the screen image is only allocated
+// when something draws to or reads the screen.
+#pragma once
+#include <functional>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Image.h"
+
+namespace eng {
+
+class Camera;
+
+class RenderService : public EngineService {
+public:
+    static constexpr int kDefaultWidth = 1920;
+    static constexpr int kDefaultHeight = 1080;
+
+    explicit RenderService(Engine& engine);
+    void OnPhase(FramePhase phase) override;
+
+    // The screen size (the device layer sets it). A refused size logs and keeps the old one.
+    void SetScreenSize(int width, int height);
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    // The screen as last rendered (at the screen size; made on first use).
+    Image& ScreenImage();
+
+    // Draws what the camera sees into `rect` of `target`, after the clear and before the effects.
+    using DrawHook = std::function<void(Camera& camera, Image& target, const PixelRect& rect)>;
+    DrawHook DrawCameraContent;
+
+    // Renders every live camera in depth order (the render phase).
+    void RenderAll();
+    // Renders one camera now.
+    void RenderCamera(Camera& camera);
+
+private:
+    void RunEffects(Camera& camera, Image& target, const PixelRect& rect);
+
+    int width_ = kDefaultWidth, height_ = kDefaultHeight;
+    Image screen_;
+};
+
+}  // namespace eng
