@@ -1,0 +1,314 @@
+#include "app/Runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/device/Application.h"
+#include "platform/device/Input.h"
+#include "platform/engine/AppConfig.h"
+#include "platform/engine/AppFolders.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/l10n/LocalizationSettings.h"
+
+namespace qm {
+namespace {
+
+bool ToDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+// Arguments each verb takes; -1 for "checked by the verb itself".
+int Arity(const std::string& verb) {
+    if (verb == "tap" || verb == "double-tap") return 2;
+    if (verb == "back") return 0;
+    if (verb == "key" || verb == "fire1") return 1;
+    if (verb == "axis") return 2;
+    if (verb == "gyro" || verb == "gyro-rate") return 3;
+    return -1;
+}
+
+eng::SystemLanguage LanguageOf(const std::string& code) {
+    if (code == "unknown" || code.empty()) return eng::SystemLanguage::Unknown;
+    std::string lang = code.substr(0, code.find('-'));
+    if (lang == "zh") return code == "zh-TW" || code == "zh-HK" ? eng::SystemLanguage::ChineseTraditional
+                                                                 : eng::SystemLanguage::ChineseSimplified;
+    if (lang == "en") return eng::SystemLanguage::English;
+    if (lang == "ja") return eng::SystemLanguage::Japanese;
+    if (lang == "ko") return eng::SystemLanguage::Korean;
+    if (lang == "de") return eng::SystemLanguage::German;
+    if (lang == "fr") return eng::SystemLanguage::French;
+    if (lang == "es") return eng::SystemLanguage::Spanish;
+    if (lang == "ru") return eng::SystemLanguage::Russian;
+    return eng::SystemLanguage::Unknown;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: quelmora [options]\n"
+           "  --seconds S         game time to run (default 20)\n"
+           "  --fps N             fixed frame rate (default 60)\n"
+           "  --frames N          run N frames instead of --seconds\n"
+           "  --realtime          pace frames by the wall clock\n"
+           "  --locale CODE       the phone's system language: zh-CN (default), en, unknown, ...\n"
+           "  --control MODE      touch or controller: answers the control-method panel of a first run\n"
+           "  --scene NAME        after start-up, switch to this content scene (e.g. SceneGeneralLR)\n"
+           "  --script FILE       timed user actions, one a line: at SECONDS tap X Y | double-tap X Y |\n"
+           "                      back | key NAME | fire1 down|up | axis NAME VALUE | gyro X Y Z |\n"
+           "                      gyro-rate X Y Z\n"
+           "  --data DIR          the app's data folder (settings, favourites)\n"
+           "  --cache DIR         the app's cache folder\n"
+           "  --config FILE       the configuration file (else $QUELMORA_CONFIG, else DATA/quelmora.json)\n"
+           "  --quiet             do not print the engine log\n"
+           "  --help              this text\n";
+}
+
+bool ParseOptions(int argc, char** argv, RunOptions& o, bool& help, std::string& error) {
+    help = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            help = true;
+            return true;
+        } else if (a == "--seconds" || a == "--fps" || a == "--frames") {
+            double d = 0;
+            if (!value(v)) return false;
+            if (!ToDouble(v, d) || d <= 0) {
+                error = a + " needs a number above 0, not \"" + v + "\"";
+                return false;
+            }
+            if (a == "--seconds") o.seconds = d;
+            else if (a == "--fps") o.fps = d;
+            else o.frames = static_cast<long>(d);
+        } else if (a == "--realtime") {
+            o.realtime = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--control") {
+            if (!value(o.control)) return false;
+            if (o.control != "touch" && o.control != "controller") {
+                error = "--control takes touch or controller, not \"" + o.control + "\"";
+                return false;
+            }
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--locale") {
+            if (!value(o.locale)) return false;
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--data") {
+            if (!value(o.data)) return false;
+        } else if (a == "--cache") {
+            if (!value(o.cache)) return false;
+        } else if (a == "--config") {
+            if (!value(o.config)) return false;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseScript(const std::string& text, std::vector<ScriptAction>& out, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    std::vector<ScriptAction> actions;
+    while (std::getline(in, line)) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty() || w[0][0] == '#') continue;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(n) + ": " + why;
+            return false;
+        };
+        ScriptAction a;
+        a.line = n;
+        if (w.size() < 3 || w[0] != "at" || !ToDouble(w[1], a.at) || a.at < 0)
+            return fail("expected \"at SECONDS ACTION ...\"");
+        a.verb = w[2];
+        a.args.assign(w.begin() + 3, w.end());
+        int arity = Arity(a.verb);
+        if (arity < 0) return fail("unknown action \"" + a.verb + "\"");
+        if (static_cast<int>(a.args.size()) != arity)
+            return fail("\"" + a.verb + "\" takes " + std::to_string(arity) + " argument(s)");
+        double d = 0;
+        if (a.verb == "tap" || a.verb == "double-tap" || a.verb == "gyro" || a.verb == "gyro-rate") {
+            for (auto& s : a.args)
+                if (!ToDouble(s, d)) return fail("\"" + s + "\" is not a number");
+        } else if (a.verb == "axis") {
+            if (!ToDouble(a.args[1], d)) return fail("\"" + a.args[1] + "\" is not a number");
+        } else if (a.verb == "fire1") {
+            if (a.args[0] != "down" && a.args[0] != "up") return fail("fire1 takes down or up");
+        } else if (a.verb == "key") {
+            if (!eng::ParseKeyCode(a.args[0])) return fail("no key named \"" + a.args[0] + "\"");
+        }
+        actions.push_back(std::move(a));
+    }
+    // Stable: actions of the same second keep their file order.
+    std::stable_sort(actions.begin(), actions.end(),
+                     [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
+    out = std::move(actions);
+    return true;
+}
+
+Runner::Runner(RunOptions options) : o_(std::move(options)) {}
+
+void Runner::Apply(const ScriptAction& a) {
+    eng::InputService* input = &eng::Engine::Current().Service<eng::InputService>();
+    auto num = [&](std::size_t i) { return static_cast<float>(std::strtod(a.args[i].c_str(), nullptr)); };
+    // A finger of its own per tap, so taps in a row never collide with one still lifting.
+    static int finger = 0;
+    if (a.verb == "tap" || a.verb == "double-tap") {
+        eng::Vector2 at{num(0), num(1)};
+        int id = finger++ % 8;
+        input->BeginTouch(id, at);
+        input->EndTouch(id);
+        if (a.verb == "double-tap") {
+            int gap = std::max(1, static_cast<int>(std::lround(0.1 * o_.fps)) - 1);
+            int second = finger++ % 8;
+            input->QueueIdleFrames(gap);
+            input->QueueStep([input, second, at] {
+                input->BeginTouch(second, at);
+                input->EndTouch(second);
+            });
+        }
+    } else if (a.verb == "back") {
+        input->TapKey(eng::KeyCode::Escape);
+    } else if (a.verb == "key") {
+        input->TapKey(*eng::ParseKeyCode(a.args[0]));
+    } else if (a.verb == "fire1") {
+        if (a.args[0] == "down") input->PressButton("Fire1");
+        else input->ReleaseButton("Fire1");
+    } else if (a.verb == "axis") {
+        float v = num(1);
+        if (v == 0.f) input->ClearAxis(a.args[0]);
+        else input->SetAxis(a.args[0], v);
+    } else if (a.verb == "gyro") {
+        input->SetGyroAttitude(eng::Quaternion::Euler(num(0), num(1), num(2)));
+    } else if (a.verb == "gyro-rate") {
+        input->SetGyroRotationRate(eng::Vector3{num(0), num(1), num(2)});
+    }
+    eng::Log::Info("script: line " + std::to_string(a.line) + ": " + a.verb);
+}
+
+// The first run asks for the control method; the runner answers as a person would: it picks the
+// option's mark and presses Done.
+void Runner::AnswerControlPanel() {
+    if (controlAnswered_ || o_.control.empty()) return;
+    eng::Object* panel = eng::Object::Find("OperateSetting(Clone)");
+    if (!panel) return;
+    controlAnswered_ = true;
+    panel->SendMessage(o_.control == "controller" ? "OnChooseController" : "OnChooseGaze");
+    panel->SendMessage("OnDone");
+    eng::Log::Info("runner: answered the control-method panel with " + o_.control);
+}
+
+void Runner::SwitchScene() {
+    if (switched_ || o_.scene.empty()) return;
+    auto& engine = eng::Engine::Current();
+    if (engine.sceneName() != "SceneGeneral" || engine.sceneTime() < 1000000) return;
+    switched_ = true;
+    if (!eng::Scenes::Find(o_.scene)) {
+        eng::Log::Error("runner: no scene named \"" + o_.scene + "\"");
+        return;
+    }
+    if (eng::Object* hub = eng::Object::Find("CanvasScene")) hub->SendMessage("OnLoadScenes", o_.scene);
+    else eng::SceneManager::LoadScene(o_.scene);
+}
+
+void Runner::NoteScene() {
+    auto& engine = eng::Engine::Current();
+    double t = engine.sceneTime() / 1e6;
+    if (!engine.sceneName().empty() && (engine.sceneName() != lastScene_ || t < lastSceneTime_)) {
+        std::string line = "scene: " + engine.sceneName();
+        sceneLines_.push_back(line);
+        if (!o_.quiet) std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+    lastScene_ = engine.sceneName();
+    lastSceneTime_ = t;
+}
+
+int Runner::Run() {
+    if (!o_.script.empty()) {
+        std::ifstream f(o_.script);
+        if (!f) {
+            std::fprintf(stderr, "quelmora: cannot read the script %s\n", o_.script.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << f.rdbuf();
+        std::string error;
+        if (!ParseScript(text.str(), script_, error)) {
+            std::fprintf(stderr, "quelmora: %s: %s\n", o_.script.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    eng::Log::SetEcho(!o_.quiet);
+    if (!o_.data.empty()) eng::AppFolders::SetDataFolder(o_.data);
+    if (!o_.cache.empty()) eng::AppFolders::SetCacheFolder(o_.cache);
+    eng::AppConfig::Load(o_.config);
+
+    eng::Engine engine;
+    if (!o_.locale.empty()) {
+        std::string code = o_.locale == "unknown" ? std::string() : o_.locale;
+        eng::LocalizationSettings::SetSystemLanguage(code);
+        engine.Service<eng::AppService>().SetSystemLanguage(LanguageOf(o_.locale));
+    }
+    const eng::SceneInfo* first = eng::Scenes::Find(0);
+    if (!first) eng::Log::Warning("quelmora: no scene at build index 0; running an empty world");
+    else if (!engine.LoadSceneNow(first->name)) return 1;
+    NoteScene();
+
+    const double frameTime = 1.0 / o_.fps;
+    long frames = o_.frames >= 0 ? o_.frames : static_cast<long>(std::ceil(o_.seconds * o_.fps - 1e-9));
+    auto last = std::chrono::steady_clock::now();
+    long ran = 0;
+    for (; ran < frames && !engine.quitRequested(); ++ran) {
+        while (nextAction_ < script_.size() && script_[nextAction_].at <= engine.gameTime() / 1e6 + 1e-9)
+            Apply(script_[nextAction_++]);
+        if (o_.realtime) {
+            std::this_thread::sleep_until(last + std::chrono::duration<double>(frameTime));
+            auto now = std::chrono::steady_clock::now();
+            engine.Step(std::chrono::duration<double>(now - last).count());
+            last = now;
+        } else {
+            engine.Step(frameTime);
+        }
+        NoteScene();
+        AnswerControlPanel();
+        SwitchScene();
+    }
+    eng::Log::Info("quelmora: ran " + std::to_string(ran) + " frames" +
+                   (engine.sceneName().empty() ? std::string() : " in " + engine.sceneName()) +
+                   (engine.quitRequested() ? " (the app quit)" : ""));
+    return 0;
+}
+
+}  // namespace qm

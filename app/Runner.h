@@ -1,0 +1,74 @@
+// The program's runner: runs the app headless from the first scene at a fixed frame rate for a span of
+// game time, plays a script of timed user actions, and prints the engine log and one line
+// "scene: NAME" at every scene load.
+//
+// Script lines (blank lines and lines starting with '#' are skipped):
+//   at SECONDS tap X Y            a finger down at pixel (X, Y) (from the bottom-left), up a frame later
+//   at SECONDS double-tap X Y     two such taps 0.1 s apart
+//   at SECONDS back               the back key, pressed and released
+//   at SECONDS key NAME           any key by name ("Escape", "Space", "A", ...)
+//   at SECONDS fire1 down|up      the controller button "Fire1"
+//   at SECONDS axis NAME VALUE    holds an input axis ("Horizontal", "Vertical") at VALUE; 0 releases it
+//   at SECONDS gyro X Y Z         the gyroscope attitude as Euler angles in degrees
+//   at SECONDS gyro-rate X Y Z    the gyroscope rotation rate in rad/s
+// Actions run in the first frame whose game time has reached SECONDS, in file order.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+struct RunOptions {
+    double seconds = 20.0;
+    double fps = 60.0;
+    long frames = -1;  // overrides seconds when set
+    bool realtime = false;
+    std::string scene;    // content scene to switch to once start-up has reached "SceneGeneral"
+    std::string data, cache, config;
+    std::string locale;   // the phone's system language ("zh-CN", "en", "unknown")
+    std::string control;  // "touch" or "controller": answers the control-method panel of a first run
+    std::string script;   // file of timed actions
+    bool quiet = false;
+};
+
+struct ScriptAction {
+    double at = 0;
+    std::string verb;
+    std::vector<std::string> args;
+    int line = 0;
+};
+
+// The options' help text.
+std::string Usage();
+// Reads the command line; false with a message for a bad option. `help` is set for --help.
+bool ParseOptions(int argc, char** argv, RunOptions& out, bool& help, std::string& error);
+// Reads a script; false with "line N: ..." for the first bad line.
+bool ParseScript(const std::string& text, std::vector<ScriptAction>& out, std::string& error);
+
+class Runner {
+public:
+    explicit Runner(RunOptions options);
+    // Runs the app; the process exit status (0, or 1 when start-up failed).
+    int Run();
+
+    // Each "scene: NAME" line printed so far (tests read it).
+    const std::vector<std::string>& sceneLines() const { return sceneLines_; }
+
+private:
+    void Apply(const ScriptAction& a);
+    void AnswerControlPanel();
+    void SwitchScene();
+    void NoteScene();
+
+    RunOptions o_;
+    std::vector<ScriptAction> script_;
+    std::size_t nextAction_ = 0;
+    std::vector<std::string> sceneLines_;
+    std::string lastScene_;
+    double lastSceneTime_ = 0;
+    bool controlAnswered_ = false;
+    bool switched_ = false;
+};
+
+}  // namespace qm

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "app/Runner.h"
+
+namespace {
+
+TEST(RunnerScript, ReadsEveryActionInTimeOrderKeepingFileOrderWithinASecond) {
+    std::vector<qm::ScriptAction> a;
+    std::string error;
+    ASSERT_TRUE(qm::ParseScript("# a comment\n"
+                                "at 2 back\n"
+                                "\n"
+                                "at 1.5 tap 100 200\r\n"
+                                "at 2 key Space\n"
+                                "at 0 double-tap 5 6\n"
+                                "at 3 fire1 down\n"
+                                "at 3.5 axis Horizontal 1\n"
+                                "at 4 gyro 10 20 30\n"
+                                "at 4 gyro-rate 0 1 0\n",
+                                a, error))
+        << error;
+    ASSERT_EQ(a.size(), 8u);
+    EXPECT_EQ(a[0].verb, "double-tap");
+    EXPECT_EQ(a[1].verb, "tap");
+    EXPECT_EQ(a[1].args, (std::vector<std::string>{"100", "200"}));
+    EXPECT_EQ(a[2].verb, "back");
+    EXPECT_EQ(a[3].verb, "key");
+    EXPECT_EQ(a[3].line, 5);
+    EXPECT_DOUBLE_EQ(a[5].at, 3.5);
+}
+
+TEST(RunnerScript, NamesTheFirstBadLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"at 1 tap 1\n", "line 1: \"tap\" takes 2 argument(s)"},
+        {"at 1 back\nat x back\n", "line 2: expected \"at SECONDS ACTION ...\""},
+        {"at -1 back\n", "line 1: expected \"at SECONDS ACTION ...\""},
+        {"at 1 jump\n", "line 1: unknown action \"jump\""},
+        {"at 1 key Nope\n", "line 1: no key named \"Nope\""},
+        {"at 1 fire1 sideways\n", "line 1: fire1 takes down or up"},
+        {"at 1 tap 1 y\n", "line 1: \"y\" is not a number"},
+        {"tap 1 2\n", "line 1: expected \"at SECONDS ACTION ...\""},
+    };
+    for (const auto& c : cases) {
+        std::vector<qm::ScriptAction> a{{}};
+        std::string error;
+        EXPECT_FALSE(qm::ParseScript(c.text, a, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_EQ(a.size(), 1u) << "a failed parse leaves the old actions";
+    }
+}
+
+TEST(RunnerOptions, ReadsValuesAndRefusesBadOnes) {
+    auto parse = [](std::vector<std::string> args, qm::RunOptions& o, bool& help, std::string& error) {
+        std::vector<char*> argv{const_cast<char*>("quelmora")};
+        for (auto& s : args) argv.push_back(s.data());
+        return qm::ParseOptions(static_cast<int>(argv.size()), argv.data(), o, help, error);
+    };
+    qm::RunOptions o;
+    bool help = false;
+    std::string error;
+    ASSERT_TRUE(parse({"--seconds", "3", "--fps", "30", "--control", "controller", "--locale", "en",
+                       "--scene", "SceneGeneralLR"},
+                      o, help, error));
+    EXPECT_DOUBLE_EQ(o.seconds, 3);
+    EXPECT_DOUBLE_EQ(o.fps, 30);
+    EXPECT_EQ(o.control, "controller");
+    EXPECT_EQ(o.locale, "en");
+    EXPECT_EQ(o.scene, "SceneGeneralLR");
+    EXPECT_FALSE(help);
+
+    for (auto bad : std::vector<std::vector<std::string>>{
+             {"--fps", "0"}, {"--seconds", "abc"}, {"--control", "mouse"}, {"--scene"}, {"--bogus"}}) {
+        qm::RunOptions x;
+        EXPECT_FALSE(parse(bad, x, help, error)) << bad[0];
+        EXPECT_FALSE(error.empty());
+    }
+    ASSERT_TRUE(parse({"--help"}, o, help, error));
+    EXPECT_TRUE(help);
+}
+
+}  // namespace
