@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/device/Input.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -161,14 +162,57 @@ void EventSystem::OnSceneUnload() {
     selected_ = nullptr;
 }
 
+void EventSystem::FeedFromDevice() {
+    std::erase_if(source_.touches, [&](const PointerSource::Touch& t) {
+        return std::find(deviceTouches_.begin(), deviceTouches_.end(), t.id) != deviceTouches_.end();
+    });
+    deviceTouches_.clear();
+    InputService* in = engine_.FindService<InputService>();
+    bool touching = false;
+    if (in)
+        for (const Touch& t : in->touches()) {
+            touching = true;
+            bool byHand = std::any_of(source_.touches.begin(), source_.touches.end(),
+                                      [&](const PointerSource::Touch& s) { return s.id == t.fingerId; });
+            if (byHand || t.fingerId == kMousePointerId) continue;
+            PointerSource::Touch p;
+            p.id = t.fingerId;
+            p.position = t.position;
+            p.lifted = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+            p.canceled = t.phase == TouchPhase::Canceled;
+            source_.touches.push_back(p);
+            deviceTouches_.push_back(t.fingerId);
+        }
+    bool held = in && !touching && in->GetMouseButton(0);
+    Vector2 mouse = in ? Vector2(in->mousePosition()) : source_.mousePosition;
+    if (held) {
+        source_.SetMouse(mouse, true);
+        deviceMouse_ = true;
+    } else if (deviceMouse_) {
+        // One step up where it is (the release), then the device's mouse leaves the source.
+        if (source_.mouseLeftDown) {
+            source_.SetMouse(mouse, false);
+        } else {
+            source_.RemoveMouse();
+            deviceMouse_ = false;
+        }
+    }
+}
+
 void EventSystem::Process() {
+    if (useDeviceInput) FeedFromDevice();
     if (feed_) feed_(source_);
     if (UiLayout* layout = UiLayout::current()) layout->Rebuild();
 
-    std::map<int, std::pair<Vector2, bool>> now;  // id -> (position, down)
-    if (source_.mousePresent) now[kMousePointerId] = {source_.mousePosition, source_.mouseLeftDown};
+    struct Now {
+        Vector2 position;
+        bool down;
+        bool canceled;
+    };
+    std::map<int, Now> now;
+    if (source_.mousePresent) now[kMousePointerId] = {source_.mousePosition, source_.mouseLeftDown, false};
     for (const PointerSource::Touch& t : source_.touches)
-        if (t.id != kMousePointerId) now[t.id] = {t.position, true};
+        if (t.id != kMousePointerId) now[t.id] = {t.position, !t.lifted, t.canceled};
 
     for (auto& [id, state] : now) {
         auto it = pointers_.find(id);
@@ -176,9 +220,10 @@ void EventSystem::Process() {
             it = pointers_.emplace(id, PointerRecord{}).first;
             it->second.touch = id != kMousePointerId;
             it->second.data.pointerId = id;
-            it->second.data.position = state.first;
+            it->second.data.position = state.position;
         }
-        ProcessPointer(it->second, state.first, state.second, true);
+        if (state.canceled) it->second.data.eligibleForClick = false;
+        ProcessPointer(it->second, state.position, state.down, true);
     }
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         if (now.count(it->first)) {
@@ -194,7 +239,8 @@ void EventSystem::ProcessPointer(PointerRecord& rec, const Vector2& position, bo
     PointerEventData& d = rec.data;
     d.delta = position - d.position;
     d.position = position;
-    Object* over = present ? RaycastTop(position) : nullptr;
+    // A pointer that goes away is released where it last was, over what is there.
+    Object* over = present || rec.down ? RaycastTop(position) : nullptr;
     d.pointerCurrentRaycast = over;
     bool pressed = down && !rec.down;
     bool released = !down && rec.down;

@@ -2,9 +2,12 @@
 // the UI elements of the screen-space canvases. An engine service; the pointer step of every frame
 // (FramePhase::Pointer) runs it.
 //
-// Input comes from its PointerSource, which the device layer (or a test) writes: the mouse (left
-// button) and the touches that are down. The set feed, if any, is called first in each pointer step
-// to fill it. Each pointer is handled on its own, in this order per frame:
+// Input comes from its PointerSource: the mouse (left button) and the touches that are down. At the
+// start of each pointer step the device's input (InputService, when there is one) is copied in: its
+// touches under their finger ids, and its mouse while button 0 is held with no touch on the screen (a
+// touch also drives the device's mouse button; that is not a second pointer). What the device wrote is
+// replaced at every step; pointers a test writes by hand under other ids stay. Then the set feed, if
+// any, is called. Each pointer is handled on its own, in this order per frame:
 //   1. the UI is laid out (UiLayout), then the pointer's position is raycast: the topmost hit graphic
 //      is the one of the highest canvas sorting order, then the last drawn (later siblings and
 //      children over earlier ones). Inactive, destroyed and disabled things, graphics with
@@ -20,8 +23,9 @@
 //      (or at the first move when the potential-drag handler switched the threshold off), begin-drag
 //      goes to the drag target; from then on every move sends drag. A drag that begins cancels the
 //      click; when the pressed object is not the drag target it gets its up at once.
-//   5. a release sends up to the pressed object, click to it when the release is over the same click
-//      handler and no drag began, then end-drag to the drag target if dragging.
+//   5. a release sends up to the pressed object, click to it when the release (where the pointer was
+//      lifted) is over the same click handler and no drag began, then end-drag to the drag target if
+//      dragging. A cancelled touch is released without a click.
 // Events bubble to the nearest handler as described in EventInterfaces.h. Objects destroyed by a
 // handler get nothing more. A press also deselects the selected object unless the press lands on it.
 #pragma once
@@ -45,6 +49,10 @@ struct PointerSource {
     struct Touch {
         int id = 0;
         Vector2 position;
+        // Lifted at `position` in this step (the device's ended and cancelled touches); a lifted touch
+        // is a release there, a cancelled one without a click.
+        bool lifted = false;
+        bool canceled = false;
     };
     bool mousePresent = false;
     Vector2 mousePosition;
@@ -78,7 +86,9 @@ public:
     static EventSystem* current();
 
     PointerSource& pointerSource() { return source_; }
-    // Called at the start of every pointer step to fill the source (the device layer's hook).
+    // Copy the device's touches and mouse into the source at each pointer step (on by default).
+    bool useDeviceInput = true;
+    // Called at the start of every pointer step, after the device's input, to fill the source.
     void SetPointerFeed(std::function<void(PointerSource&)> feed) { feed_ = std::move(feed); }
 
     // Pixels a pressed pointer must move before a drag begins.
@@ -115,6 +125,7 @@ private:
         bool touch = false;
         std::vector<Ref<Object>> hovered;  // the objects it is over, deepest first
     };
+    void FeedFromDevice();
     void ProcessPointer(PointerRecord& rec, const Vector2& position, bool down, bool present);
     void Press(PointerRecord& rec, Object* over);
     void Release(PointerRecord& rec, Object* over);
@@ -125,6 +136,8 @@ private:
     Engine& engine_;
     PointerSource source_;
     std::function<void(PointerSource&)> feed_;
+    std::vector<int> deviceTouches_;  // the touch ids the device wrote at the last step
+    bool deviceMouse_ = false;        // the mouse in the source is the device's
     std::map<int, PointerRecord> pointers_;
     Ref<Object> selected_;
 };
