@@ -6,7 +6,6 @@
 namespace eng {
 namespace {
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
 Rect RectTransform::parentRect() const {
