@@ -39,7 +39,8 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::SendMessage(const std::string& method, const Value& arg) const {
-    if (object_) object_->SendMessage(method, arg);
+    // A destroyed component sends nothing, even while its object lives on.
+    if (IsAlive() && object_) object_->SendMessage(method, arg);
 }
 
 CallResult Component::CallHandler(const std::string& method, const Value& arg) {

@@ -44,10 +44,12 @@ struct Engine::RoutineState {
     bool stopped = false;
     bool finished = false;
 
+    // Off the stack first: a frame's locals may stop this routine again while they are destroyed.
     void DestroyFrames() {
         while (!stack.empty()) {
-            stack.back().destroy();
+            Routine::Handle h = stack.back();
             stack.pop_back();
+            h.destroy();
         }
     }
 };
@@ -569,9 +571,11 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<>) const {
     else if (kind == WaitKind::RealSeconds) s.resumeAt = e->realTime_ + micros;
 }
 
+// By index: destroying a frame may start or stop routines.
 void Engine::StopRoutine(RoutineHandle handle) {
     if (!handle) return;
-    for (auto& r : routines_) {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        RoutineState* r = routines_[i].get();
         if (r->id != handle.id || r->finished) continue;
         r->stopped = true;
         if (!r->running) {
@@ -582,7 +586,8 @@ void Engine::StopRoutine(RoutineHandle handle) {
 }
 
 void Engine::StopRoutines(const Component* owner, const std::string* name) {
-    for (auto& r : routines_) {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        RoutineState* r = routines_[i].get();
         if (r->finished || r->ownerRaw != owner || (name && r->name != *name)) continue;
         r->stopped = true;
         if (!r->running) {

@@ -19,6 +19,11 @@ Object* Object::Make(const std::string& name, Object* parent, bool ui) {
     t->asset_ = raw->asset_;
     t->awoken_ = true;
     raw->transform_ = t.get();
+    // Made by a callback of a scene being torn down: it goes with that scene, without callbacks.
+    if (e.tearingDown_ && !raw->asset_) {
+        raw->MarkDead();
+        t->MarkDead();
+    }
     raw->components_.push_back(std::move(t));
     e.RegisterObject(std::move(o));
     if (parent) raw->transform_->SetParent(parent->transform_, false);
@@ -72,7 +77,10 @@ void Object::Attach(std::unique_ptr<Component> c) {
         e.buildPending_.push_back(raw);
         return;
     }
-    if (!IsAlive()) return;
+    if (!IsAlive()) {
+        raw->MarkDead();  // added to a dying object: it goes with it
+        return;
+    }
     if (activeInHierarchy()) {
         raw->awoken_ = true;
         Engine::Guard("Awake", raw, [raw] { raw->Awake(); });

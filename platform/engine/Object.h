@@ -61,11 +61,12 @@ public:
         Attach(std::move(c));
         return raw;
     }
-    // The first component of type T (or derived), skipping destroyed ones; null when none.
+    // The first component of type T (or derived), skipping destroyed ones; null when none. A dying
+    // object still reads its own components (until the sweep), so its callbacks can reach them.
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (c->IsAlive())
+            if (c->IsAlive() || !IsAlive())
                 if (T* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
@@ -73,7 +74,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (c->IsAlive())
+            if (c->IsAlive() || !IsAlive())
                 if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
@@ -136,6 +137,11 @@ void Object::CollectInChildren(const Object* o, bool includeInactive, std::vecto
         if (c->IsAlive())
             if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (int i = 0; i < o->childCount(); ++i) CollectInChildren<T>(o->child(i), includeInactive, out);
+}
+
+// Named message through a handle: an empty or destroyed handle gets nothing (no call, no log line).
+inline void SendMessage(const Ref<Object>& target, const std::string& method, const Value& arg = {}) {
+    if (Object* o = target.live()) o->SendMessage(method, arg);
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "platform/engine/Resources.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -128,7 +129,10 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
         return std::nullopt;
     }
     for (const char* ext : {"", ".txt", ".json", ".bytes"}) {
-        std::ifstream in(RootFolder() + "/" + path + ext, std::ios::binary);
+        std::string file = RootFolder() + "/" + path + ext;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;  // a folder opens, but is no text
+        std::ifstream in(file, std::ios::binary);
         if (!in) continue;
         std::ostringstream out;
         out << in.rdbuf();
