@@ -18,6 +18,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/l10n/LocalizationSettings.h"
+#include "platform/media/ImageCodec.h"
 
 namespace qm {
 namespace {
@@ -276,6 +277,7 @@ int Runner::Run() {
     eng::AppConfig::Load(o_.config);
 
     eng::Engine engine;
+    eng::ImageCodec::InstallTextureDecoder();
     if (!o_.locale.empty()) {
         std::string code = o_.locale == "unknown" ? std::string() : o_.locale;
         eng::LocalizationSettings::SetSystemLanguage(code);

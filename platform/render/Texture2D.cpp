@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/media/ImageCodec.h"
 #include "platform/render/RenderTexture.h"
 
 namespace eng {
@@ -136,5 +137,17 @@ bool Texture2D::LoadImage(const std::vector<std::uint8_t>& encoded) {
 }
 
 void Texture2D::SetImageDecoder(ImageDecoder decoder) { Decoder() = std::move(decoder); }
+
+std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
+    EncodedImage encoded = ImageCodec::EncodePNG(pixels_);
+    if (!encoded.ok()) Log::Error("Texture2D::EncodeToPNG on '" + name() + "': " + encoded.error);
+    return std::move(encoded.bytes);
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeToJPG(int quality) const {
+    EncodedImage encoded = ImageCodec::EncodeJPG(pixels_, quality);
+    if (!encoded.ok()) Log::Error("Texture2D::EncodeToJPG on '" + name() + "': " + encoded.error);
+    return std::move(encoded.bytes);
+}
 
 }  // namespace eng

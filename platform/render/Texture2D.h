@@ -60,6 +60,11 @@ public:
     using ImageDecoder = std::function<bool(const std::vector<std::uint8_t>& encoded, Image& out)>;
     static void SetImageDecoder(ImageDecoder decoder);
 
+    // The program-side pixels as PNG (lossless) or JPEG (quality 1..100) bytes, through the media
+    // layer's codec. Empty, with a log line, when the texture is empty or encoding fails.
+    std::vector<std::uint8_t> EncodeToPNG() const;
+    std::vector<std::uint8_t> EncodeToJPG(int quality = 75) const;
+
 protected:
     const char* className() const override { return "Texture2D"; }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "app/Runner.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -79,6 +84,37 @@ TEST(RunnerOptions, ReadsValuesAndRefusesBadOnes) {
     }
     ASSERT_TRUE(parse({"--help"}, o, help, error));
     EXPECT_TRUE(help);
+}
+
+}  // namespace
+
+namespace {
+
+// The program end to end: a first run answers the control-method panel and reaches the flat scene; a
+// second run on the same data folder goes there straight away.
+TEST(RunnerRun, FirstRunAsksForTheControlMethodLaterRunsDoNot) {
+    std::string data = testing::TempDir() + "quelmora-runner-" + std::to_string(::getpid());
+    std::filesystem::remove_all(data);
+    qm::RunOptions o;
+    o.data = data;
+    o.cache = data + "/cache";
+    o.config = data + "/none.json";
+    o.seconds = 3;
+    o.quiet = true;
+    o.control = "controller";
+
+    eng::LogCapture first;
+    qm::Runner run1(o);
+    ASSERT_EQ(run1.Run(), 0);
+    EXPECT_EQ(run1.sceneLines(), (std::vector<std::string>{"scene: StartScene", "scene: SceneGeneral"}));
+    EXPECT_TRUE(first.Contains("runner: answered the control-method panel with controller"));
+
+    eng::LogCapture second;
+    qm::Runner run2(o);
+    ASSERT_EQ(run2.Run(), 0);
+    EXPECT_EQ(run2.sceneLines(), (std::vector<std::string>{"scene: StartScene", "scene: SceneGeneral"}));
+    EXPECT_FALSE(second.Contains("runner: answered the control-method panel"));
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// The shared core of the playback panels (the flat EventPanel and the stereo EventPanel3D): the
+// PlaybackState statics, taps (one tap plays or pauses, two open the media picker), the cover count
+// kept by "OnSysUIShow", the screen-space seek bar, the back key and the controller axes, the
+// next/previous request, the sync with the world menu and the playback-speed popup.
+//
+// The panel is child 0 of the scene canvas; its own child 0 carries NextPathScr (and the usage
+// report). Every handler that needs a video in the current slot does nothing when the slot is empty or
+// holds a picture.
+//
+// Messages: "MenuWorldInit" (MenuWorld), "OnNextPlay" (int dir), "OnProgressBarChangeCamera" (float
+// fraction), "OnSysUIShow" (bool), "OnPlaySpeedAdjust" (float step). Template bindings: OnDoubleClick,
+// OnStartDoubleClick, OnProgressBarChange (int), OnOpenPlaySpeed. Timers: "_OnDoubleClick",
+// "RestCount", "progressBarFalse". Routine: "OnDoubleClick2".
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "media/playback/ScreenSlot.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Maths.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Value.h"
+#include "platform/media/DisplayUGUI.h"
+#include "platform/media/VideoPlayer.h"
+
+namespace eng {
+class Camera;
+class RectTransform;
+class Slider;
+class Transform;
+class UiImage;
+}  // namespace eng
+
+namespace qm {
+
+class CanvasScene;
+class MenuWorld;
+
+class EventPanelBase : public eng::Component {
+    QM_COMPONENT(EventPanelBase, eng::Component)
+public:
+    static void Bind(eng::ClassBinder<EventPanelBase>& b);
+
+    // ---- PlaybackState: memory only, survives scene loads ----
+    // Path of the file shown in each ScreenSlot; "" = empty. Written once the file has opened.
+    static std::array<std::string, 3> TempPath;
+    // The slot holds a video (true) or a picture (false).
+    static std::array<bool, 3> isVideoPath;
+    // The ScreenSlot that commands act on.
+    static std::uint8_t currScreen;
+    // The ScreenLayout.
+    static std::uint8_t doubleType;
+    // doubleType > 0.
+    static bool isDouble;
+
+    EventPanelBase();
+
+    // ---- Fields (scene settings are filled by the panel's template) ----
+    std::array<float, 3> scaleV{1.f, 0.5f, 0.5f};  // zoom per slot; the stereo panel's field of view in [0]
+    eng::Ref<CanvasScene> canSceScr;                // the scene's hub
+    eng::Ref<eng::Transform> CanvasCameraT;         // parent of the fast-seek overlay
+    std::array<eng::Ref<eng::DisplayUGUI>, 3> displayUGUI;
+    std::array<eng::Ref<eng::VideoPlayer>, 3> mediaPlayer;  // its object also carries the picture image
+    std::array<eng::Ref<eng::RectTransform>, 3> ShowRawImageRecT;  // from Init
+    eng::Ref<eng::RectTransform> SingleScreenRecT;
+    eng::Ref<eng::RectTransform> DoubleScreenRecT;
+    eng::Ref<eng::Object> StartTextG;  // start hint until the first file opens
+    eng::Ref<eng::Object> OpenMenuAG;
+    eng::Ref<eng::Object> OpenMenuBG;
+    eng::Ref<eng::UiImage> _EventPanelBut;  // taps are ignored while it is disabled
+    eng::Ref<eng::Slider> progressBar;      // screen-space seek bar, value 0..1; shown = object active
+    eng::Ref<eng::Camera> worldCamera;      // stereo scenes only: its field of view is the zoom
+    bool isDraging = false;
+    std::array<bool, 3> isSysUIToPause{};  // paused because a covering screen opened
+    int clickCount = 0;
+    std::uint8_t UIShowCount = 0;  // covering screens open
+    double fra = 0;                // seconds: where scrubbing and seeking continue from
+    eng::Ref<MenuWorld> MenuWorldClone;
+    std::array<unsigned, 3> selfAngInx{};
+    const std::array<unsigned, 4> Angs{0, 90, 180, 270};
+    std::array<eng::Vector2, 3> SetShowRawImageSize{};  // unzoomed size of each slot's screen
+    eng::TemplateRef SelectingAlbumTypePre;
+    std::array<float, 3> vfc{};  // cached durations; 0 = not yet asked
+    float nextFraSyn = 0;        // game seconds: until then a drag does not re-read the position
+    float MinImageSize = 1;
+    eng::TemplateRef fastForwardPre;
+    eng::Ref<eng::Object> fastForwardClone;
+    bool isSettingJX = false;  // the controller's horizontal axis is held
+    float nextFast = 0;
+    float fastSpeed = 1;
+    eng::Ref<eng::Object> PlayingSpeedUIClone;
+    float currentSpeed = 1;
+
+    // ---- Operations ----
+    void OnDoubleClick();
+    eng::Routine OnDoubleClick2();
+    void _OnDoubleClick();
+    void OnStartDoubleClick();
+    void RestCount();
+    void PlayAndPause();
+    void PickImageOrVideo();
+    void progressBarFalse();
+    void OnProgressBarChange(int eventInx);
+    void OnOpenPlaySpeed();
+    // The current slot's duration in seconds (0 when unknown), asked once per file.
+    float getVfc();
+    // Takes the screen rectangles and sizes from the three displays.
+    void Init();
+    // Lays out screens A and B (the flat panel does).
+    virtual void DoubleZoom() {}
+
+    // ---- Message handlers ----
+    void MenuWorldInit(MenuWorld* menu);
+    void OnNextPlay(int dir);
+    void OnProgressBarChangeCamera(float v);
+    void OnSysUIShow(bool isShow);
+    void OnPlaySpeedAdjust(float step);
+
+    void Update() override;
+
+protected:
+    // The current slot, clamped into range.
+    int Slot() const;
+    eng::VideoPlayer* Player(int slot) const;
+    bool SlotHasVideo(int slot) const;
+    bool IsBarShown() const;
+    void ShowBar(bool show);
+    void SetBarValue(float v);
+    float BarValue() const;
+    // The slot under the pointer in a double layout (the same half-screen test in both layouts).
+    void ChooseSlotByPointer();
+    // Sets the slot's screen rectangle to its unzoomed size times its zoom.
+    void ApplySlotSize(int slot);
+    void WriteSpeedText();
+
+private:
+    void ControllerAxes(float h);
+    bool fastSeeking_ = false;  // this hold started a fast seek (over a long video)
+};
+
+}  // namespace qm

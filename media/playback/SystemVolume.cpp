@@ -1,0 +1,7 @@
+#include "media/playback/SystemVolume.h"
+
+namespace qm {
+
+void SystemVolume::GetVolume(eng::VideoPlayer* player) { mediaPlayer = player; }
+
+}  // namespace qm

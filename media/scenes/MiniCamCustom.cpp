@@ -1,0 +1,7 @@
+#include "media/scenes/MiniCamCustom.h"
+
+namespace qm {
+
+void MiniCamCustom::OnLoadScenes() { ++loadScenesCount; }
+
+}  // namespace qm

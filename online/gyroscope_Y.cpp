@@ -1,0 +1,7 @@
+#include "online/gyroscope_Y.h"
+
+namespace qm {
+
+void gyroscope_Y::CalibrateY(std::string) {}
+
+}  // namespace qm

@@ -1,0 +1,17 @@
+// "Prefabs/PromptMsgButton": the one-button prompt; the hub opens it with OnPromptMsgButton.
+#include "platform/engine/Resources.h"
+#include "resources/Prefabs/HubParts.h"
+
+namespace qm {
+namespace {
+
+eng::Object* BuildPromptMsgButton() {
+    prefabs::DialogButtons b;
+    b.close = true;
+    b.closeCaption = "确定";
+    return prefabs::BuildPromptDialog("PromptMsgButton", b);
+}
+
+}  // namespace
+QM_REGISTER_TEMPLATE("Prefabs/PromptMsgButton", &BuildPromptMsgButton);
+}  // namespace qm

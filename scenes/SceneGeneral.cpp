@@ -1,0 +1,214 @@
+// "SceneGeneral": the flat viewing scene. Its screen-space root "CanvasScene" carries the hub, the
+// per-scene start-up and the update check; child 0 is the flat playback panel with three screen slots
+// (single, A, B). The world canvas holds the slot anchors and the gaze markers.
+#include "media/library/NextPathScr.h"
+#include "media/playback/EventPanel.h"
+#include "media/playback/_EventPanel.h"
+#include "online/ComBoScript.h"
+#include "online/gyroscope_Y.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/media/DisplayUGUI.h"
+#include "platform/media/VideoPlayer.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "resources/Prefabs/TemplateText.h"
+#include "scenes/SceneParts.h"
+#include "shell/CanvasScene.h"
+#include "shell/InitSet.h"
+#include "vrview/CanvasWorld.h"
+#include "vrview/gyroscope.h"
+
+namespace qm::scenes {
+namespace {
+
+constexpr float kScreenH = 1000;  // the single screen's height: the shorter side of a file fits it
+
+struct Slot {
+    eng::DisplayUGUI* display;
+    eng::VideoPlayer* player;
+};
+
+// One screen slot: the video display, and on a child the player with its picture image.
+Slot MakeSlot(int i, eng::Object* parent, eng::Vector2 size, eng::Vector2 pos, bool emptyHint) {
+    eng::Object* screen = Box("Screen" + std::to_string(i), parent, size, pos);
+    auto* display = screen->AddComponent<eng::DisplayUGUI>();
+    display->raycastTarget = false;
+    eng::Object* playerObj = eng::Object::CreateUI("MediaPlayer" + std::to_string(i), screen);
+    Stretch(playerObj);
+    auto* picture = playerObj->AddComponent<eng::RawImage>();
+    picture->raycastTarget = false;
+    picture->SetEnabled(false);
+    auto* player = playerObj->AddComponent<eng::VideoPlayer>();
+    display->mediaPlayer = player;
+    if (emptyHint)
+        parts::Label("EmptyHint", playerObj, i == 1 ? "双击选择A屏媒体" : "双击选择B屏媒体", {0, 0}, {600, 120}, 44);
+    return {display, player};
+}
+
+void BuildWorld(CanvasScene* hub) {
+    eng::Object* cam = eng::Object::Create("Main Camera");
+    cam->AddComponent<eng::Camera>();
+
+    eng::Object* world = eng::Object::CreateUI("CanvasWorld");
+    world->AddComponent<eng::Canvas>()->SetRenderMode(eng::Canvas::RenderMode::WorldSpace);
+    world->rectTransform()->SetSizeDelta({1920, 1080});
+    world->transform()->SetLocalPosition({0, 0, 10});
+    world->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    auto* canWorld = world->AddComponent<CanvasWorld>();
+    hub->canWorldScr = canWorld;
+
+    // Anchors of the slots in the view: single in the middle, A left, B right.
+    const eng::Vector3 anchorPos[3] = {{0, 0, 0}, {-480, 0, 0}, {480, 0, 0}};
+    hub->MenuWorldParentTs.assign(3, {});
+    for (int i = 0; i < 3; ++i) {
+        eng::Object* a = eng::Object::CreateUI("SlotAnchor" + std::to_string(i), world);
+        a->transform()->SetLocalPosition(anchorPos[i]);
+        hub->MenuWorldParentTs[i] = a->transform();
+    }
+    hub->ABPosLRT = eng::Object::CreateUI("ABPosLR", world)->transform();
+    hub->ABPosUDT = eng::Object::CreateUI("ABPosUD", world)->transform();
+    hub->CameraRayPosT = eng::Object::CreateUI("CameraRayPos", world)->transform();
+    // A point straight ahead of the camera, on the world canvas.
+    eng::Object* ray = eng::Object::Create("CameraRay", cam);
+    ray->transform()->SetLocalPosition({0, 0, 10});
+    hub->CameraRayT = ray->transform();
+
+    eng::Object* gyro = eng::Object::Create("gyroscope");
+    gyro->AddComponent<gyroscope>();
+    hub->gyroscopeG = gyro;
+}
+
+void BuildPanel(eng::Object* root, CanvasScene* hub) {
+    eng::Object* panelObj = eng::Object::CreateUI("EventPanel", root);
+    Stretch(panelObj);
+    // Child 0 of the panel: the next/previous keeper and the usage report.
+    eng::Object* keeper = eng::Object::CreateUI("NextPath", panelObj);
+    keeper->AddComponent<NextPathScr>();
+    keeper->AddComponent<gyroscope_Y>();
+
+    auto* panel = panelObj->AddComponent<EventPanel>();
+    panel->canSceScr = hub;
+    panel->CanvasCameraT = root->transform();
+    panel->SelectingAlbumTypePre = eng::Resources::Load("Prefabs/SelectingAlbumType");
+    panel->fastForwardPre = eng::Resources::Load("Prefabs/fastForward");
+
+    // The tap-catching image under everything else: taps and drags on the empty view.
+    eng::Object* tap = eng::Object::CreateUI("EventPanelBut", panelObj);
+    Stretch(tap);
+    auto* tapImage = tap->AddComponent<eng::UiImage>();
+    tapImage->color = eng::Color(0, 0, 0, 0);
+    tap->AddComponent<eng::Button>()->onClick.AddPersistentListener(panel, "OnDoubleClick");
+    tap->AddComponent<_EventPanel>()->ep = panel;
+    panel->_EventPanelBut = tapImage;
+
+    eng::Object* single = Box("SingleScreen", panelObj, {1920, kScreenH});
+    panel->SingleScreenRecT = single->rectTransform();
+    Slot s0 = MakeSlot(0, single, {1920, kScreenH}, {0, 0}, false);
+    eng::Object* dbl = Box("DoubleScreen", panelObj, {1920, kScreenH});
+    panel->DoubleScreenRecT = dbl->rectTransform();
+    dbl->SetActive(false);
+    Slot s1 = MakeSlot(1, dbl, {940, 530}, {-480, 0}, true);
+    Slot s2 = MakeSlot(2, dbl, {940, 530}, {480, 0}, true);
+    const Slot slots[3] = {s0, s1, s2};
+    for (int i = 0; i < 3; ++i) {
+        panel->displayUGUI[i] = slots[i].display;
+        panel->mediaPlayer[i] = slots[i].player;
+    }
+
+    // The start hint: a double tap on it opens the media picker.
+    eng::Object* hint = Box("StartText", panelObj, {1200, 300});
+    hint->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0);
+    hint->AddComponent<eng::Button>()->onClick.AddPersistentListener(panel, "OnStartDoubleClick");
+    parts::Label("Hint", hint, "双击屏幕选择视频或图片", {0, 0}, {1200, 140}, 56);
+    panel->StartTextG = hint;
+
+    // Menu openers of screens A and B, shown only in the double layouts.
+    for (int i = 1; i <= 2; ++i) {
+        eng::Button* b = parts::PushButton(i == 1 ? "OpenMenuA" : "OpenMenuB", panelObj, "菜单",
+                                           {i == 1 ? -880.f : 880.f, 460}, {140, 90}, 36);
+        b->onClick.AddPersistentListener(hub, "OnOpenMenu", i);
+        b->gameObject()->SetActive(false);
+        (i == 1 ? panel->OpenMenuAG : panel->OpenMenuBG) = b->gameObject();
+    }
+
+    // The seek bar along the bottom: a touch on it cancels the pending hide, its release seeks.
+    eng::Object* bar = Box("ProgressBar", panelObj, {1600, 40}, {0, -480});
+    bar->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.25f);
+    eng::Object* fillArea = eng::Object::CreateUI("Fill Area", bar);
+    Stretch(fillArea);
+    eng::Object* fill = eng::Object::CreateUI("Fill", fillArea);
+    Stretch(fill);
+    fill->AddComponent<eng::UiImage>()->color = eng::Color(0.12f, 0.52f, 0.95f, 1);
+    auto* slider = bar->AddComponent<eng::Slider>();
+    slider->SetFillRect(fill->rectTransform());
+    auto* trigger = bar->AddComponent<eng::EventTrigger>();
+    trigger->Add(eng::EventTriggerType::PointerDown).AddPersistentListener(panel, "OnProgressBarChange", 0);
+    trigger->Add(eng::EventTriggerType::PointerUp).AddPersistentListener(panel, "OnProgressBarChange", 2);
+    bar->SetActive(false);
+    panel->progressBar = slider;
+
+    // The speed button.
+    parts::PushButton("PlaySpeed", panelObj, "倍速", {880, -460}, {140, 90}, 36)
+        ->onClick.AddPersistentListener(panel, "OnOpenPlaySpeed");
+}
+
+void BuildStartUp(eng::Object* root, CanvasScene* hub) {
+    auto* init = root->AddComponent<InitSet>();
+    init->ReadAppConfig();
+
+    // The screen menu's opener with its new-feature badge.
+    eng::Button* open = parts::PushButton("OpenMenu", root, "菜单", {-880, 460}, {140, 90}, 36);
+    open->onClick.AddPersistentListener(hub, "OnOpenMenu", 0);
+    eng::Object* dot = Box("RedDot", open->gameObject(), {24, 24}, {60, 35});
+    dot->AddComponent<eng::UiImage>()->color = eng::Color(0.9f, 0.1f, 0.1f, 1);
+    hub->redDotG = dot;
+
+    // Ways to open the menu without a button (gaze mode): three touch areas along the edges.
+    const eng::Vector2 openPos[3] = {{0, 500}, {-930, 0}, {930, 0}};
+    const eng::Vector2 openSize[3] = {{1920, 80}, {60, 1080}, {60, 1080}};
+    for (int i = 0; i < 3; ++i) {
+        eng::Object* o = Box("OpenMenu" + std::to_string(i), root, openSize[i], openPos[i]);
+        o->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0);
+        o->AddComponent<eng::Button>()->onClick.AddPersistentListener(hub, "OnOpenMenu", 0);
+        o->SetActive(false);
+        init->OpenMenuGs[i] = o;
+    }
+
+    eng::Object* vrbox = Box("VRBoxButton", root, {200, 200}, {0, -400});
+    parts::Label("Label", vrbox, "手柄模式", {0, 0}, {200, 80}, 32);
+    init->VRBoxButtonG = vrbox;
+    eng::Object* cursor = Box("bottomcursor", root, {40, 40}, {0, -500});
+    cursor->AddComponent<eng::UiImage>()->color = eng::Color::white();
+    init->bottomcursorG = cursor;
+
+    eng::Object* startPanel = Box("StartPanel", root, {1920, 1080});
+    startPanel->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 1);
+    init->StartPanelG = startPanel;
+
+    eng::Text* startText = parts::Label("StartText", root, "欢迎使用", {0, 300}, {800, 100}, 48);
+    startText->gameObject()->SetActive(false);
+    init->StartTextT = startText->gameObject()->transform();
+}
+
+void BuildSceneGeneral() {
+    eng::Object* root = CanvasRoot("CanvasScene");
+    auto* hub = root->AddComponent<CanvasScene>();
+    hub->SceneName = "General";
+    // The optional buttons of the menus; entry 9, the green screen, belongs to the mixed-reality scenes.
+    hub->enableButs = {true, true, true, true, true, true, true, true, true, false};
+    root->AddComponent<ComBoScript>();
+
+    BuildPanel(root, hub);  // child 0
+    BuildStartUp(root, hub);
+    BuildWorld(hub);
+}
+
+QM_REGISTER_SCENE("SceneGeneral", 1, &BuildSceneGeneral);
+
+}  // namespace
+}  // namespace qm::scenes

@@ -1,0 +1,281 @@
+#include "shell/CanvasScene.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+
+#include "media/playback/EventPanelBase.h"
+#include "media/scenes/MiniCamCustom.h"
+#include "platform/device/Application.h"
+#include "platform/device/SystemInfo.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "shell/Menu.h"
+#include "shell/PromptMsgButton.h"
+#include "shell/StartScene.h"
+#include "vrview/CanvasWorld.h"
+#include "vrview/gyroscope.h"
+#include "vrview/gyroscope3D.h"
+
+namespace qm {
+
+namespace {
+
+constexpr const char* kMenuBadgeKey = "Menu_RedDot_04";
+
+std::string Base64(const std::string& text) {
+    std::string out(4 * ((text.size() + 2) / 3) + 1, '\0');
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return out;
+}
+
+void SetText(eng::Object* o, const std::string& text) {
+    if (!o) return;
+    if (eng::Text* t = o->GetComponent<eng::Text>()) t->text = text;
+}
+
+}  // namespace
+
+void CanvasScene::Bind(eng::ClassBinder<CanvasScene>& b) {
+    b.Method("OnQuit", &CanvasScene::OnQuit)
+        .Method("Quit2", &CanvasScene::Quit2)
+        .Method("OnLoadScenes", &CanvasScene::OnLoadScenes)
+        .Method("OnLoadScenes2", &CanvasScene::OnLoadScenes2)
+        .Method("OnCamPoint", &CanvasScene::OnCamPoint)
+        .Method("OnGyrPause", &CanvasScene::OnGyrPause)
+        .Method("OnAdjustLens", &CanvasScene::OnAdjustLens)
+        .Method("OnOpenMenu", &CanvasScene::OnOpenMenu)
+        .Method("OnPromptMsgButton", &CanvasScene::OnPromptMsgButton)
+        .Method("SetCurrScreenForWorld", &CanvasScene::SetCurrScreenForWorld);
+}
+
+CanvasScene::CanvasScene() : enableButs(8, false), MenuWorldParentTs(3) {}
+
+void CanvasScene::Awake() {
+    if (eng::Prefs::HasKey(kMenuBadgeKey)) eng::Destroy(redDotG);
+}
+
+eng::Object* CanvasScene::Panel() const { return gameObject()->child(0); }
+
+eng::Transform* CanvasScene::SlotAnchor() const {
+    std::size_t slot = EventPanelBase::currScreen;
+    if (slot >= MenuWorldParentTs.size()) return nullptr;
+    return MenuWorldParentTs[slot].live();
+}
+
+// ---- Open-panel stack and back key ----
+
+void CanvasScene::ObjsManage(bool isOpen, eng::Object* g) {
+    if (isOpen) {
+        if (g)
+            tmpObjs.emplace_back(g);
+        else
+            eng::Log::Warning("ObjsManage(): null obj not pushed");
+        return;
+    }
+    eng::Ref<eng::Object> r(g);
+    auto it = std::find(tmpObjs.begin(), tmpObjs.end(), r);
+    if (!g || it == tmpObjs.end()) {
+        eng::Log::Warning(std::string("ObjsManage(): 不存在的obj: ") + (g ? g->ToString() : "null"));
+        return;
+    }
+    tmpObjs.erase(it);
+}
+
+void CanvasScene::OnQuit() {
+    if (ShowingMsgClone || ShowingMsgClone2) return;  // the back key never closes a prompt
+    if (!tmpObjs.empty()) {
+        if (eng::Object* top = tmpObjs.back().live()) {
+            top->SendMessage("OnClose");
+        } else {
+            tmpObjs.clear();
+            eng::Log::Error("ddd Error: OnQuit(): tmpObjs[^1] = null");
+        }
+        return;
+    }
+    // Every press opens a new 2-s window, so only a second press within 2 s of the previous quits.
+    CancelInvoke("Quit2");
+    Invoke("Quit2", 2.f);
+    if (quitCount == 1) {
+        eng::Application::Quit();
+        eng::Log::Info("已退出软件");
+        return;
+    }
+    quitCount = 1;
+    eng::Object* toast = eng::Resources::Instantiate(eng::Resources::Load("Prefabs/PromptBlackBox"), transform());
+    if (!toast) return;
+    SetText(toast->child(0), StartScene::isSelectLanCN ? "再按一次返回键退出" : "Press the back button again to exit.");
+    eng::Destroy(toast, 3.f);
+}
+
+void CanvasScene::Quit2() { quitCount = 0; }
+
+// ---- Prompt dialogs ----
+
+void CanvasScene::OnPromptMsgButton(std::string str) {
+    eng::Object* o = eng::Resources::Instantiate(PromptMsgButtonPre, transform());
+    ShowingMsgClone = o;
+    if (!o) return;
+    if (PromptMsgButton* p = o->GetComponent<PromptMsgButton>()) p->SetString(str, "", "");
+}
+
+eng::Button* CanvasScene::OnPromptMsgButton2(std::string str, std::string butStr, std::string butStr2) {
+    eng::Object* o = eng::Resources::Instantiate(PromptMsgButton2Pre, transform());
+    ShowingMsgClone2 = o;
+    if (!o) return nullptr;
+    PromptMsgButton* p = o->GetComponent<PromptMsgButton>();
+    if (!p) return nullptr;
+    p->SetString(str, butStr, butStr2);
+    return p->FuncButton.live();
+}
+
+// ---- Loading and error overlays ----
+
+void CanvasScene::LoadingVoideoShow(bool isShow, bool isError, std::string msg) {
+    if (isShow) {
+        if (!LoadingVoideoClone) {
+            eng::Object* o = eng::Resources::Instantiate(LoadingVoideoPre, transform());
+            LoadingVoideoClone = o;
+            LoadingVoideoCameraClone = o ? o->child(0) : nullptr;
+            if (eng::Object* cam = LoadingVoideoCameraClone.live()) {
+                if (eng::Transform* anchor = SlotAnchor())
+                    cam->transform()->SetParent(anchor, false);  // keeps its local placement under the anchor
+                else
+                    eng::Log::Warning("ddd LoadingVoideoShow(): no anchor for slot " +
+                                      std::to_string(EventPanelBase::currScreen));
+            }
+        }
+        eng::Destroy(FormatErrorClone);
+        if (!msg.empty())
+            if (eng::Object* cam = LoadingVoideoCameraClone.live()) SetText(cam->child(0), msg);
+        return;
+    }
+    if (isError) {
+        if (!FormatErrorClone) {
+            eng::Transform* anchor = SlotAnchor();
+            if (!anchor) {
+                eng::Log::Warning("ddd LoadingVoideoShow(): no anchor for slot " +
+                                  std::to_string(EventPanelBase::currScreen));
+                anchor = transform();
+            }
+            FormatErrorClone = eng::Resources::Instantiate(eng::Resources::Load("Prefabs/FormatError"), anchor);
+        }
+        if (!msg.empty()) SetText(FormatErrorClone.live(), msg);
+    }
+    eng::Destroy(LoadingVoideoClone);
+    eng::Destroy(LoadingVoideoCameraClone);
+}
+
+// ---- Scene switch ----
+
+void CanvasScene::OnLoadScenes(std::string str) { StartCoroutine(OnLoadScenes2(str)); }
+
+eng::Routine CanvasScene::OnLoadScenes2(std::string str) {
+    if (MiniCamCustom* cam = mcc.live()) {
+        cam->SendMessage("OnLoadScenes");
+        co_await eng::WaitForSeconds(0.2f);
+    } else {
+        if (eng::Object* panel = Panel()) panel->SendMessage("OnLoadScenes");
+        co_await eng::WaitForSeconds(0.1f);
+    }
+    eng::Resources::UnloadUnusedAssets();
+    co_await eng::WaitForEndOfFrame();
+    eng::SceneManager::LoadScene(str);
+}
+
+// ---- Screen menu ----
+
+void CanvasScene::OnOpenMenu(int inx) {
+    if (redDotG) {
+        eng::Destroy(redDotG);
+        eng::Prefs::SetInt(kMenuBadgeKey, 1);
+    }
+    if (inx >= 0 && inx < 3)
+        EventPanelBase::currScreen = static_cast<std::uint8_t>(inx);
+    else
+        eng::Log::Warning("ddd OnOpenMenu(): no screen slot " + std::to_string(inx));
+    if (CanvasWorld* w = canWorldScr.live()) w->OnMenuWorldClose();
+    eng::Object* o = eng::Resources::Instantiate(MenuButsPre, transform());
+    menuScrClone = o ? o->GetComponent<Menu>() : nullptr;
+    if (Menu* m = menuScrClone.live()) m->OnInit(this, Panel(), enableButs, SceneName == "MR_PS");
+}
+
+// ---- Gaze slot ----
+
+void CanvasScene::SetCurrScreenForWorld() {
+    eng::Transform* pos = CameraRayPosT.live();
+    eng::Transform* ray = CameraRayT.live();
+    if (!pos || !ray) return;
+    pos->SetPosition(ray->position());
+    switch (EventPanelBase::doubleType) {
+        case 1:
+            if (eng::Transform* lr = ABPosLRT.live())
+                EventPanelBase::currScreen = pos->localPosition().x < lr->localPosition().x ? 1 : 2;
+            break;
+        case 2:
+            if (eng::Transform* ud = ABPosUDT.live())
+                EventPanelBase::currScreen = pos->localPosition().y < ud->localPosition().y ? 2 : 1;
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Relays ----
+
+void CanvasScene::OnCamPoint(bool isLockRotateX) {
+    if (eng::SceneManager::ActiveSceneName() != "SceneGeneral") {
+        if (eng::Object* g = gyroscopeG.live())
+            if (gyroscope3D* g3 = g->GetComponent<gyroscope3D>()) g3->OnCamPoint(false, isLockRotateX);
+        return;
+    }
+    // The flat scene has no tracking to re-centre: the panel resets its zoom instead.
+    if (eng::Object* panel = Panel()) panel->SendMessage("OnGyroscopeSwitch", isGyroscopeOn);
+}
+
+void CanvasScene::OnGyrPause(bool isPause) {
+    eng::Object* g = gyroscopeG.live();
+    if (!g) return;
+    if (gyroscope3D* g3 = g->GetComponent<gyroscope3D>())
+        g3->OnPause(isPause);
+    else if (gyroscope* g2 = g->GetComponent<gyroscope>())
+        g2->SetEnabled(!isPause);
+}
+
+bool CanvasScene::OnGyroscopeSwitch(bool isGet) {
+    if (isGet) return isGyroscopeOn;
+    std::size_t slot = EventPanelBase::currScreen;
+    if (slot >= EventPanelBase::TempPath.size() || EventPanelBase::TempPath[slot].empty()) return isGyroscopeOn;
+    isGyroscopeOn = !isGyroscopeOn;
+    if (eng::Object* g = gyroscopeG.live()) {
+        if (g->GetComponent<gyroscope3D>())
+            g->SendMessage("OnGyroscopeSwitch", isGyroscopeOn);
+        else if (g->GetComponent<gyroscope>())
+            if (eng::Object* panel = Panel()) panel->SendMessage("OnGyroscopeSwitch", isGyroscopeOn);
+    }
+    return isGyroscopeOn;
+}
+
+void CanvasScene::OnAdjustLens(float) {
+    // The lens separation lands with the lens screen; until then the scene's AdjustLensV stays.
+}
+
+// ---- Identity text ----
+
+std::string CanvasScene::pnname(bool ishandls, std::string sn) const {
+    std::string account = eng::Prefs::GetString("phoneNumber", "");
+    std::string text = ishandls ? account + "," + eng::SystemInfo::deviceUniqueIdentifier()
+                                : account + "," + sn + "," + eng::SystemInfo::deviceUniqueIdentifier() + "," +
+                                      eng::SystemInfo::deviceName();
+    return Base64(text);
+}
+
+}  // namespace qm

@@ -1,0 +1,126 @@
+// The hub of a content scene, on the screen-space root object "CanvasScene" (whose child 0 is the
+// playback panel). It keeps the open-panel stack and the back key with its double-press exit, makes the
+// prompt dialogs and the back-key toast, shows the loading and error overlays over the current screen
+// slot, switches scenes, opens the screen menu, relays re-centre and head-tracking commands, picks the
+// screen slot under the gaze and makes the identity text the online services send.
+//
+// Components find the hub as the CanvasScene of the root of their own hierarchy.
+//
+// Messages: "OnQuit", "OnLoadScenes" (string scene name), "OnCamPoint" (bool isLockRotateX),
+// "OnGyrPause" (bool isPause), "OnAdjustLens" (float), "OnOpenMenu" (int ScreenSlot),
+// "OnPromptMsgButton" (string), "SetCurrScreenForWorld". Timer: "Quit2". Routine: "OnLoadScenes2".
+//
+// Stack protocol: an overlay calls ObjsManage(true, itself) when it opens, answers "OnClose", and calls
+// ObjsManage(false, itself) before it is destroyed or hidden.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Maths.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Value.h"
+
+namespace eng {
+class Button;
+class Camera;
+class RectTransform;
+class Transform;
+}  // namespace eng
+
+namespace qm {
+
+class CanvasWorld;
+class Menu;
+class MiniCamCustom;
+
+class CanvasScene : public eng::Component {
+    QM_COMPONENT(CanvasScene, eng::Component)
+public:
+    static void Bind(eng::ClassBinder<CanvasScene>& b);
+
+    CanvasScene();
+
+    // ---- Fields (scene settings unless noted) ----
+    // Optional buttons the menus offer; made as 8 x false, the scene may set more (the menus read up to
+    // entry 9).
+    std::vector<bool> enableButs;
+    std::string SceneName;                    // short name: the scene is "Scene" + SceneName
+    eng::Ref<eng::Object> LoadingVoideoClone;  // non-empty exactly while the loading overlay is shown
+    eng::TemplateRef LoadingVoideoPre{"Prefabs/LoadingVoide"};  // child 0: view part, with a text at its child 0
+    eng::Ref<eng::Object> redDotG;            // new-feature badge of the menu button
+    eng::Ref<CanvasWorld> canWorldScr;
+    // One anchor in the view per ScreenSlot; made with 3 empty slots.
+    std::vector<eng::Ref<eng::Transform>> MenuWorldParentTs;
+    eng::Ref<eng::Object> LoadingVoideoCameraClone;  // the overlay's view part, under the slot anchor
+    eng::Ref<eng::Object> FormatErrorClone;          // the error overlay, or empty
+    std::vector<eng::Ref<eng::Object>> tmpObjs;      // the open-panel stack, top last; duplicates allowed
+    std::uint8_t quitCount = 0;                      // 1 while a first back press waits for the second
+    eng::Ref<eng::Transform> ABPosLRT;       // border A|B side by side; its local x is read
+    eng::Ref<eng::Transform> ABPosUDT;       // border A/B top and bottom; its local y is read
+    eng::Ref<eng::Transform> CameraRayPosT;  // in the border markers' frame; moved to CameraRayT
+    eng::Ref<eng::Transform> CameraRayT;     // moves with the view; its world position is read
+    eng::TemplateRef PromptMsgButtonPre{"Prefabs/PromptMsgButton"};
+    eng::TemplateRef PromptMsgButton2Pre{"Prefabs/PromptMsgButton2"};
+    eng::Ref<eng::Object> ShowingMsgClone;   // latest one-button prompt
+    eng::Ref<eng::Object> ShowingMsgClone2;  // latest two-button prompt
+    eng::Ref<Menu> menuScrClone;             // the newest screen menu
+    eng::TemplateRef MenuButsPre{"Prefabs/MenuButs"};
+    eng::Ref<MiniCamCustom> mcc;       // mixed-reality scenes only
+    eng::Ref<eng::Object> gyroscopeG;  // carries gyroscope3D (3D scenes) or gyroscope (flat scene)
+    bool isGyroscopeOn = true;         // set by OnGyroscopeSwitch
+
+    // Eye viewports and lens separation; their behaviour lands with the lens screen.
+    eng::Ref<eng::Transform> LensControlT;
+    eng::Ref<eng::RectTransform> LensRecControlL, LensRecControlR;
+    eng::Ref<eng::RectTransform> LensRecL, LensRecR;
+    eng::Ref<eng::RectTransform> LensLMask, LensRMask;
+    float AdjustLensV = 1;       // the lens separation in effect
+    float adjProportion = 1100;  // anchored x of the markers at separation 1, canvas units
+    eng::Ref<eng::Camera> camL, camR;
+    eng::Vector2 screenRect;
+    eng::Vector2 centerpoint;
+
+    // ---- Operations ----
+    // isOpen: push `g` (no duplicate test). Otherwise remove its first occurrence; one not on the stack
+    // is logged.
+    void ObjsManage(bool isOpen, eng::Object* g);
+    // One-button prompt with message `str`.
+    void OnPromptMsgButton(std::string str);
+    // Two-button prompt; returns its action button (null when the template is missing) so the caller
+    // can attach its action.
+    eng::Button* OnPromptMsgButton2(std::string str, std::string butStr, std::string butStr2);
+    // Shows (isShow) or hides the loading overlay; a hide with isError replaces it by the error overlay
+    // showing `msg` (or the template's own text when `msg` is empty).
+    void LoadingVoideoShow(bool isShow, bool isError, std::string msg);
+    // Sets the current ScreenSlot to the screen under the gaze (double layouts only).
+    void SetCurrScreenForWorld();
+    // isGet: the head-tracking state. Otherwise toggles it while the current slot shows a file and
+    // returns the new state.
+    bool OnGyroscopeSwitch(bool isGet);
+    std::vector<bool> getEnableButs() const { return enableButs; }
+    // Always false; the usage report sends only then.
+    bool getObjs() const { return false; }
+    // Base64 of "account,deviceId" (ishandls) or "account,sn,deviceId,deviceName".
+    std::string pnname(bool ishandls, std::string sn) const;
+
+    // ---- Handlers ----
+    void OnQuit();   // the back key
+    void Quit2();    // ends the double-press window
+    void OnLoadScenes(std::string str);
+    eng::Routine OnLoadScenes2(std::string str);
+    void OnCamPoint(bool isLockRotateX);
+    void OnGyrPause(bool isPause);
+    // Lens separation from the lens panel; no effect until the lens screen lands.
+    void OnAdjustLens(float v);
+    void OnOpenMenu(int inx);
+
+    void Awake() override;
+
+private:
+    eng::Object* Panel() const;          // child 0, the playback panel
+    eng::Transform* SlotAnchor() const;  // anchor of the current slot, or null
+};
+
+}  // namespace qm

@@ -1,0 +1,1 @@
+#include "vrview/gyroscope.h"
