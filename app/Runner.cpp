@@ -9,8 +9,11 @@
 #include <sstream>
 #include <thread>
 
+#include "media/playback/EventPanelBase.h"
 #include "platform/device/Application.h"
+#include "platform/device/Gallery.h"
 #include "platform/device/Input.h"
+#include "platform/device/XRFacility.h"
 #include "platform/engine/AppConfig.h"
 #include "platform/engine/AppFolders.h"
 #include "platform/engine/Engine.h"
@@ -19,6 +22,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/l10n/LocalizationSettings.h"
 #include "platform/media/ImageCodec.h"
+#include "platform/media/VideoPlayer.h"
+#include "platform/ui/RawImage.h"
 
 namespace qm {
 namespace {
@@ -36,7 +41,7 @@ int Arity(const std::string& verb) {
     if (verb == "back") return 0;
     if (verb == "key" || verb == "fire1") return 1;
     if (verb == "axis") return 2;
-    if (verb == "gyro" || verb == "gyro-rate") return 3;
+    if (verb == "gyro" || verb == "gyro-rate") return 3;  // or 4 with a span
     return -1;
 }
 
@@ -66,9 +71,14 @@ std::string Usage() {
            "  --locale CODE       the phone's system language: zh-CN (default), en, unknown, ...\n"
            "  --control MODE      touch or controller: answers the control-method panel of a first run\n"
            "  --scene NAME        after start-up, switch to this content scene (e.g. SceneGeneralLR)\n"
+           "  --gallery DIR       the phone's storage root (DIR/storage/emulated/0/...)\n"
+           "  --pick PATH         answer the next gallery pick with PATH (repeatable; \"cancel\" cancels)\n"
+           "  --permissions P     granted, ask or denied: read permission for pictures and videos\n"
+           "  --screenshot FILE   at the end, a PNG of what the current screen slot shows\n"
+           "  --xr-fail           the XR facility fails to initialise\n"
            "  --script FILE       timed user actions, one a line: at SECONDS tap X Y | double-tap X Y |\n"
-           "                      back | key NAME | fire1 down|up | axis NAME VALUE | gyro X Y Z |\n"
-           "                      gyro-rate X Y Z\n"
+           "                      back | key NAME | fire1 down|up | axis NAME VALUE |\n"
+           "                      gyro X Y Z [SPAN] | gyro-rate X Y Z [SPAN]\n"
            "  --data DIR          the app's data folder (settings, favourites)\n"
            "  --cache DIR         the app's cache folder\n"
            "  --config FILE       the configuration file (else $QUELMORA_CONFIG, else DATA/quelmora.json)\n"
@@ -118,6 +128,21 @@ bool ParseOptions(int argc, char** argv, RunOptions& o, bool& help, std::string&
             if (!value(o.locale)) return false;
         } else if (a == "--script") {
             if (!value(o.script)) return false;
+        } else if (a == "--gallery") {
+            if (!value(o.gallery)) return false;
+        } else if (a == "--pick") {
+            if (!value(v)) return false;
+            o.picks.push_back(v);
+        } else if (a == "--permissions") {
+            if (!value(o.permissions)) return false;
+            if (o.permissions != "granted" && o.permissions != "ask" && o.permissions != "denied") {
+                error = "--permissions takes granted, ask or denied, not \"" + o.permissions + "\"";
+                return false;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--xr-fail") {
+            o.xrFail = true;
         } else if (a == "--data") {
             if (!value(o.data)) return false;
         } else if (a == "--cache") {
@@ -156,7 +181,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptAction>& out, std::s
         a.args.assign(w.begin() + 3, w.end());
         int arity = Arity(a.verb);
         if (arity < 0) return fail("unknown action \"" + a.verb + "\"");
-        if (static_cast<int>(a.args.size()) != arity)
+        bool span = (a.verb == "gyro" || a.verb == "gyro-rate") && a.args.size() == 4;
+        if (static_cast<int>(a.args.size()) != arity && !span)
             return fail("\"" + a.verb + "\" takes " + std::to_string(arity) + " argument(s)");
         double d = 0;
         if (a.verb == "tap" || a.verb == "double-tap" || a.verb == "gyro" || a.verb == "gyro-rate") {
@@ -211,9 +237,17 @@ void Runner::Apply(const ScriptAction& a) {
         if (v == 0.f) input->ClearAxis(a.args[0]);
         else input->SetAxis(a.args[0], v);
     } else if (a.verb == "gyro") {
-        input->SetGyroAttitude(eng::Quaternion::Euler(num(0), num(1), num(2)));
+        double now = eng::Engine::Current().gameTime() / 1e6;
+        if (a.args.size() == 4 && num(3) > 0) {
+            eng::Vector3 e = input->gyroAttitude().eulerAngles();
+            turn_ = {true, now, now + num(3), {e.x, e.y, e.z}, {num(0), num(1), num(2)}};
+        } else {
+            turn_.active = false;
+            input->SetGyroAttitude(eng::Quaternion::Euler(num(0), num(1), num(2)));
+        }
     } else if (a.verb == "gyro-rate") {
         input->SetGyroRotationRate(eng::Vector3{num(0), num(1), num(2)});
+        rateUntil_ = a.args.size() == 4 ? eng::Engine::Current().gameTime() / 1e6 + num(3) : -1;
     }
     eng::Log::Info("script: line " + std::to_string(a.line) + ": " + a.verb);
 }
@@ -241,6 +275,90 @@ void Runner::SwitchScene() {
     }
     if (eng::Object* hub = eng::Object::Find("CanvasScene")) hub->SendMessage("OnLoadScenes", o_.scene);
     else eng::SceneManager::LoadScene(o_.scene);
+}
+
+void Runner::StepMotion() {
+    auto& engine = eng::Engine::Current();
+    double now = engine.gameTime() / 1e6;
+    auto& input = engine.Service<eng::InputService>();
+    if (turn_.active) {
+        float t = static_cast<float>(std::clamp((now - turn_.from) / (turn_.to - turn_.from), 0.0, 1.0));
+        input.SetGyroAttitude(eng::Quaternion::Euler(eng::Mathf::LerpAngle(turn_.start[0], turn_.end[0], t),
+                                                     eng::Mathf::LerpAngle(turn_.start[1], turn_.end[1], t),
+                                                     eng::Mathf::LerpAngle(turn_.start[2], turn_.end[2], t)));
+        if (t >= 1.f) turn_.active = false;
+    }
+    if (rateUntil_ >= 0 && now >= rateUntil_) {
+        input.SetGyroRotationRate(eng::Vector3{0, 0, 0});
+        rateUntil_ = -1;
+    }
+}
+
+namespace {
+
+qm::EventPanelBase* FindPanel() {
+    eng::Object* hub = eng::Object::Find("CanvasScene");
+    eng::Object* panel = hub && hub->childCount() > 0 ? hub->child(0) : nullptr;
+    return panel ? panel->GetComponent<qm::EventPanelBase>() : nullptr;
+}
+
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", s);
+    return buf;
+}
+
+}  // namespace
+
+void Runner::Finish() {
+    auto& engine = eng::Engine::Current();
+    qm::EventPanelBase* panel = FindPanel();
+    std::string status = "status: scene " + engine.sceneName() + ", layout " +
+                         std::to_string(qm::EventPanelBase::doubleType) + ", current slot " +
+                         std::to_string(qm::EventPanelBase::currScreen);
+    for (int i = 0; i < 3; ++i) {
+        const std::string& path = qm::EventPanelBase::TempPath[i];
+        status += "; slot " + std::to_string(i) + ": ";
+        if (path.empty()) {
+            status += "empty";
+            continue;
+        }
+        status += path;
+        eng::VideoPlayer* player = panel ? panel->mediaPlayer[i].live() : nullptr;
+        if (!qm::EventPanelBase::isVideoPath[i]) {
+            status += " picture";
+        } else if (player) {
+            status += std::string(" video ") + (player->IsPlaying() ? "playing " : "paused ") +
+                      Seconds(player->GetCurrentTime()) + "/" + Seconds(player->GetDuration()) + " s";
+        } else {
+            status += " video";
+        }
+    }
+    eng::Log::Info(status);
+    if (o_.quiet) std::printf("%s\n", status.c_str());  // the log is off: the status line still shows
+
+    if (o_.screenshot.empty()) return;
+    // What the current slot shows: the video frame, or the picture on the player's object.
+    const eng::Image* shown = nullptr;
+    if (panel) {
+        int slot = qm::EventPanelBase::currScreen < 3 ? qm::EventPanelBase::currScreen : 0;
+        eng::VideoPlayer* player = panel->mediaPlayer[slot].live();
+        if (player && qm::EventPanelBase::isVideoPath[slot] && player->GetTexture())
+            shown = &player->GetTexture()->image();
+        eng::RawImage* picture = player ? player->gameObject()->GetComponent<eng::RawImage>() : nullptr;
+        if (!shown && picture && picture->enabled() && picture->texture) shown = &picture->texture->image();
+    }
+    if (!shown || shown->width() == 0) {
+        eng::Log::Warning("screenshot: the current slot shows nothing; no file written");
+        return;
+    }
+    eng::EncodedImage png = eng::ImageCodec::EncodePNG(*shown);
+    std::ofstream out(o_.screenshot, std::ios::binary);
+    if (!png.ok() || !out.write(reinterpret_cast<const char*>(png.bytes.data()), png.bytes.size())) {
+        eng::Log::Error("screenshot: cannot write " + o_.screenshot + (png.ok() ? "" : ": " + png.error));
+        return;
+    }
+    eng::Log::Info("screenshot: " + o_.screenshot);
 }
 
 void Runner::NoteScene() {
@@ -278,6 +396,18 @@ int Runner::Run() {
 
     eng::Engine engine;
     eng::ImageCodec::InstallTextureDecoder();
+    if (o_.xrFail) engine.Service<eng::XRFacilityService>().SetInitFails(true);
+    auto& gallery = engine.Service<eng::GalleryService>();
+    if (!o_.gallery.empty()) gallery.SetStorageRoot(o_.gallery);
+    for (const auto& p : o_.picks)
+        gallery.QueueAnswer(p == "cancel" ? eng::GalleryAnswer::Cancel() : eng::GalleryAnswer::Path(p));
+    if (!o_.permissions.empty()) {
+        auto state = o_.permissions == "granted" ? eng::GalleryPermission::Granted
+                     : o_.permissions == "ask"   ? eng::GalleryPermission::ShouldAsk
+                                                 : eng::GalleryPermission::Denied;
+        gallery.SetPermission(eng::GalleryMediaType::Image, state);
+        gallery.SetPermission(eng::GalleryMediaType::Video, state);
+    }
     if (!o_.locale.empty()) {
         std::string code = o_.locale == "unknown" ? std::string() : o_.locale;
         eng::LocalizationSettings::SetSystemLanguage(code);
@@ -295,6 +425,7 @@ int Runner::Run() {
     for (; ran < frames && !engine.quitRequested(); ++ran) {
         while (nextAction_ < script_.size() && script_[nextAction_].at <= engine.gameTime() / 1e6 + 1e-9)
             Apply(script_[nextAction_++]);
+        StepMotion();
         if (o_.realtime) {
             std::this_thread::sleep_until(last + std::chrono::duration<double>(frameTime));
             auto now = std::chrono::steady_clock::now();
@@ -307,6 +438,7 @@ int Runner::Run() {
         AnswerControlPanel();
         SwitchScene();
     }
+    Finish();
     eng::Log::Info("quelmora: ran " + std::to_string(ran) + " frames" +
                    (engine.sceneName().empty() ? std::string() : " in " + engine.sceneName()) +
                    (engine.quitRequested() ? " (the app quit)" : ""));

@@ -9,8 +9,9 @@
 //   at SECONDS key NAME           any key by name ("Escape", "Space", "A", ...)
 //   at SECONDS fire1 down|up      the controller button "Fire1"
 //   at SECONDS axis NAME VALUE    holds an input axis ("Horizontal", "Vertical") at VALUE; 0 releases it
-//   at SECONDS gyro X Y Z         the gyroscope attitude as Euler angles in degrees
-//   at SECONDS gyro-rate X Y Z    the gyroscope rotation rate in rad/s
+//   at SECONDS gyro X Y Z [T]     the gyroscope attitude as Euler angles in degrees; with T, turned
+//                                 there from the current attitude over T seconds
+//   at SECONDS gyro-rate X Y Z [T]  the gyroscope rotation rate in rad/s; with T, back to 0 after T s
 // Actions run in the first frame whose game time has reached SECONDS, in file order.
 #pragma once
 #include <optional>
@@ -29,6 +30,11 @@ struct RunOptions {
     std::string locale;   // the phone's system language ("zh-CN", "en", "unknown")
     std::string control;  // "touch" or "controller": answers the control-method panel of a first run
     std::string script;   // file of timed actions
+    std::string gallery;  // the phone storage root
+    std::vector<std::string> picks;  // answers to the gallery's picks, in order ("cancel" = none)
+    std::string permissions;         // granted, ask or denied: read permission of pictures and videos
+    std::string screenshot;          // PNG written at the end
+    bool xrFail = false;             // the XR facility fails to initialise
     bool quiet = false;
 };
 
@@ -60,6 +66,16 @@ private:
     void AnswerControlPanel();
     void SwitchScene();
     void NoteScene();
+    void StepMotion();
+    void Finish();
+
+    // A head turn in progress (gyro ... T).
+    struct Motion {
+        bool active = false;
+        double from = 0, to = 0;  // game seconds
+        float start[3] = {}, end[3] = {};
+    } turn_;
+    double rateUntil_ = -1;  // game seconds at which a timed rotation rate ends
 
     RunOptions o_;
     std::vector<ScriptAction> script_;

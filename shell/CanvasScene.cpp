@@ -7,6 +7,7 @@
 #include "media/playback/EventPanelBase.h"
 #include "media/scenes/MiniCamCustom.h"
 #include "platform/device/Application.h"
+#include "platform/device/Screen.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -14,12 +15,17 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shell/AdjustLensUI.h"
+#include "shell/BrightnessAdjUI.h"
 #include "shell/Menu.h"
 #include "shell/PromptMsgButton.h"
 #include "shell/StartScene.h"
 #include "vrview/CanvasWorld.h"
+#include "vrview/ColorAdjustEffect.h"
 #include "vrview/gyroscope.h"
 #include "vrview/gyroscope3D.h"
 
@@ -54,7 +60,9 @@ void CanvasScene::Bind(eng::ClassBinder<CanvasScene>& b) {
         .Method("OnAdjustLens", &CanvasScene::OnAdjustLens)
         .Method("OnOpenMenu", &CanvasScene::OnOpenMenu)
         .Method("OnPromptMsgButton", &CanvasScene::OnPromptMsgButton)
-        .Method("SetCurrScreenForWorld", &CanvasScene::SetCurrScreenForWorld);
+        .Method("SetCurrScreenForWorld", &CanvasScene::SetCurrScreenForWorld)
+        .Method("OnOpenAdjustLens", &CanvasScene::OnOpenAdjustLens)
+        .Method("OnOpenColorAdjust", &CanvasScene::OnOpenColorAdjust);
 }
 
 CanvasScene::CanvasScene() : enableButs(8, false), MenuWorldParentTs(3) {}
@@ -264,8 +272,106 @@ bool CanvasScene::OnGyroscopeSwitch(bool isGet) {
     return isGyroscopeOn;
 }
 
-void CanvasScene::OnAdjustLens(float) {
-    // The lens separation lands with the lens screen; until then the scene's AdjustLensV stays.
+// ---- Eye viewports ----
+
+void CanvasScene::Start() { StartCoroutine(Start2()); }
+
+eng::Routine CanvasScene::Start2() {
+    co_await eng::WaitForSeconds(0.02f);
+    if (eng::RectTransform* self = gameObject()->rectTransform()) {
+        float half = self->rect().width * 0.5f;
+        for (eng::RectTransform* mask : {LensRMask.live(), LensLMask.live()})
+            if (mask) mask->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Horizontal, half);
+    }
+    screenRect = {static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height())};
+    const char* key = AdjustLensKey(SceneName == "GeneralLR");
+    if (eng::Prefs::HasKey(key))
+        AdjustLensV = eng::Prefs::GetFloat(key, AdjustLensV);
+    else if (screenRect.x / screenRect.y < 2)
+        AdjustLensV = screenRect.x * 0.5f / screenRect.y;
+    OnAdjustLens(AdjustLensV);
+}
+
+namespace {
+
+// A pixel rectangle of the screen (origin bottom-left) as the camera's normalised rectangle. Taken
+// against the screen size the hub placed for, which is what the eye cameras draw into.
+void SetEyeRect(eng::Camera* cam, const eng::Rect& px, const eng::Vector2& screen) {
+    if (!cam) return;
+    cam->rect = {px.x / screen.x, px.y / screen.y, px.width / screen.x, px.height / screen.y};
+}
+
+}  // namespace
+
+void CanvasScene::OnAdjustLens(float v) {
+    if (!(v > 0)) {
+        eng::Log::Warning("ddd OnAdjustLens(): separation " + std::to_string(v) + " ignored");
+        return;
+    }
+    // Asked before the start placement took the screen size: take it now.
+    if (!(screenRect.x > 0 && screenRect.y > 0))
+        screenRect = {static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height())};
+    const float w = screenRect.x, h = screenRect.y;
+    AdjustLensV = std::min(w * 0.5f / h, v);
+    centerpoint = {w * 0.5f, h * 0.5f};
+    const float s = AdjustLensV;
+    eng::RectTransform* markL = LensRecControlL.live();
+    eng::RectTransform* markR = LensRecControlR.live();
+    eng::Transform* control = LensControlT.live();
+    if (s > 1) {
+        // Lenses apart: full-height squares centred on the markers.
+        if (markR) markR->SetAnchoredPosition({s * adjProportion, 0});
+        if (markL) markL->SetAnchoredPosition({-s * adjProportion, 0});
+        if (control) control->SetLocalScale({1, 1, 1});
+        if (markL) SetEyeRect(camL.live(), {markL->position().x - h / 2, 0, h, h}, screenRect);
+        if (markR) SetEyeRect(camR.live(), {markR->position().x - h / 2, 0, h, h}, screenRect);
+    } else {
+        // Lenses together: smaller squares that meet at the screen centre.
+        if (markR) markR->SetAnchoredPosition({adjProportion, 0});
+        if (markL) markL->SetAnchoredPosition({-adjProportion, 0});
+        if (control) control->SetLocalScale({s, s, s});
+        const float d = h * s;
+        SetEyeRect(camL.live(), {w / 2 - d, h / 2 - d / 2, d, d}, screenRect);
+        SetEyeRect(camR.live(), {w / 2, h / 2 - d / 2, d, d}, screenRect);
+    }
+    const float k = s > 1 ? 1.f : s;  // the scale LensControlT was given
+    const eng::Vector3 scale(k, k, k);
+    if (eng::RectTransform* lens = LensRecL.live(); lens && markL) {
+        lens->SetPosition(markL->position());
+        lens->SetLocalScale(scale);
+    }
+    if (eng::RectTransform* lens = LensRecR.live(); lens && markR) {
+        lens->SetPosition(markR->position());
+        lens->SetLocalScale(scale);
+    }
+}
+
+void CanvasScene::OnOpenAdjustLens() {
+    eng::Object* o = eng::Resources::Instantiate(eng::Resources::Load("Prefabs/AdjustLensUI"), transform());
+    AdjustLensUI* panel = o ? o->GetComponent<AdjustLensUI>() : nullptr;
+    if (!panel) {
+        eng::Log::Error("ddd OnOpenAdjustLens(): no lens panel in Prefabs/AdjustLensUI");
+        eng::Destroy(o);
+        return;
+    }
+    ObjsManage(true, o);
+    panel->OnInit(this, AdjustLensV, SceneName == "GeneralLR");
+}
+
+void CanvasScene::OnOpenColorAdjust() {
+    eng::Object* o = eng::Resources::Instantiate(eng::Resources::Load("Prefabs/BrightnessAdjUI"), transform());
+    BrightnessAdjUI* panel = o ? o->GetComponent<BrightnessAdjUI>() : nullptr;
+    if (!panel) {
+        eng::Log::Error("ddd OnOpenColorAdjust(): no colour panel in Prefabs/BrightnessAdjUI");
+        eng::Destroy(o);
+        return;
+    }
+    ObjsManage(true, o);
+    auto effectOf = [](const eng::Ref<eng::Camera>& cam) -> ColorAdjustEffect* {
+        eng::Camera* c = cam.live();
+        return c ? c->gameObject()->GetComponent<ColorAdjustEffect>() : nullptr;
+    };
+    panel->OnInit(effectOf(camL), effectOf(camR));
 }
 
 // ---- Identity text ----

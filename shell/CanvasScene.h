@@ -2,13 +2,16 @@
 // playback panel). It keeps the open-panel stack and the back key with its double-press exit, makes the
 // prompt dialogs and the back-key toast, shows the loading and error overlays over the current screen
 // slot, switches scenes, opens the screen menu, relays re-centre and head-tracking commands, picks the
-// screen slot under the gaze and makes the identity text the online services send.
+// screen slot under the gaze and makes the identity text the online services send. It also places the
+// two eye viewports and the lens marks from the lens separation, restored per scene family when the
+// scene starts, and opens the lens and colour panels.
 //
 // Components find the hub as the CanvasScene of the root of their own hierarchy.
 //
 // Messages: "OnQuit", "OnLoadScenes" (string scene name), "OnCamPoint" (bool isLockRotateX),
 // "OnGyrPause" (bool isPause), "OnAdjustLens" (float), "OnOpenMenu" (int ScreenSlot),
-// "OnPromptMsgButton" (string), "SetCurrScreenForWorld". Timer: "Quit2". Routine: "OnLoadScenes2".
+// "OnPromptMsgButton" (string), "SetCurrScreenForWorld", "OnOpenAdjustLens", "OnOpenColorAdjust".
+// Timer: "Quit2". Routines: "OnLoadScenes2", and the start placement of the eye viewports.
 //
 // Stack protocol: an overlay calls ObjsManage(true, itself) when it opens, answers "OnClose", and calls
 // ObjsManage(false, itself) before it is destroyed or hidden.
@@ -71,16 +74,24 @@ public:
     eng::Ref<eng::Object> gyroscopeG;  // carries gyroscope3D (3D scenes) or gyroscope (flat scene)
     bool isGyroscopeOn = true;         // set by OnGyroscopeSwitch
 
-    // Eye viewports and lens separation; their behaviour lands with the lens screen.
-    eng::Ref<eng::Transform> LensControlT;
+    // Eye viewports and lens separation.
+    eng::Ref<eng::Transform> LensControlT;  // parent of the two markers; its scale is the lens scale
+    // The markers: their anchored x sets the lens distance.
     eng::Ref<eng::RectTransform> LensRecControlL, LensRecControlR;
-    eng::Ref<eng::RectTransform> LensRecL, LensRecR;
-    eng::Ref<eng::RectTransform> LensLMask, LensRMask;
+    eng::Ref<eng::RectTransform> LensRecL, LensRecR;    // the visible marks, moved onto the markers
+    eng::Ref<eng::RectTransform> LensLMask, LensRMask;  // each made half as wide as the hub's rect
     float AdjustLensV = 1;       // the lens separation in effect
-    float adjProportion = 1100;  // anchored x of the markers at separation 1, canvas units
-    eng::Ref<eng::Camera> camL, camR;
-    eng::Vector2 screenRect;
-    eng::Vector2 centerpoint;
+    float adjProportion = 1100;  // anchored x of the markers at separation 1, in the markers' units
+    eng::Ref<eng::Camera> camL, camR;  // the eye cameras, each with a ColorAdjustEffect
+    eng::Vector2 screenRect;           // screen size in pixels, taken when the scene starts
+    eng::Vector2 centerpoint;          // half of screenRect
+
+    // Keys of the saved lens separation: the scene "GeneralLR" keeps its own.
+    static constexpr const char* kAdjustLensKey = "_AdjustLensV";
+    static constexpr const char* kAdjustLensKeyGeneralLR = "_AdjustLensVSceneGeneralLR";
+    static const char* AdjustLensKey(bool isGeneralLR) {
+        return isGeneralLR ? kAdjustLensKeyGeneralLR : kAdjustLensKey;
+    }
 
     // ---- Operations ----
     // isOpen: push `g` (no duplicate test). Otherwise remove its first occurrence; one not on the stack
@@ -112,13 +123,20 @@ public:
     eng::Routine OnLoadScenes2(std::string str);
     void OnCamPoint(bool isLockRotateX);
     void OnGyrPause(bool isPause);
-    // Lens separation from the lens panel; no effect until the lens screen lands.
+    // Places the eye viewports and the lens marks for separation `v`, capped to what the screen holds
+    // (half its width over its height). Above 1 the squares keep the full height and follow the markers;
+    // at 1 or less they shrink and meet at the screen centre.
     void OnAdjustLens(float v);
     void OnOpenMenu(int inx);
+    // The lens panel and the colour panel, on the open-panel stack.
+    void OnOpenAdjustLens();
+    void OnOpenColorAdjust();
 
     void Awake() override;
+    void Start() override;
 
 private:
+    eng::Routine Start2();               // the start placement of the eye viewports
     eng::Object* Panel() const;          // child 0, the playback panel
     eng::Transform* SlotAnchor() const;  // anchor of the current slot, or null
 };

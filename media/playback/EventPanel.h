@@ -1,17 +1,108 @@
-// The flat playback panel of the scenes "General" and "MR". Media loading, fitting, the double screen
-// and the gestures come with the flat panel's own behaviour; for now it is the shared core.
+// The flat playback panel of the scenes "General" and "MR": loads a video or a picture into a screen
+// slot, fits the screen to the file, turns it in 90-degree steps, keys a slot through the green-screen
+// material, and reopens the media of the last scene when it starts.
+//
+// Each slot shows media two ways: the video display (displayUGUI) for a video, and the picture image,
+// the raw image on the same object as the slot's player (mediaPlayer), for a picture. Once a file has
+// opened, at most one of the two is enabled.
+//
+// A load works on the slot that was current when it started, and on the path it was given, whatever
+// becomes current while it runs. Every load ends with the loading overlay hidden: a video that cannot be
+// played leaves the error overlay instead; a picture that cannot be read leaves the slot as it was.
+//
+// Messages: "LoadMovie" (string path), "GetTexture2D" (string path), "WaitNextPlay" (string path or ""),
+// "SwitchGreenMR" (object indicator), "setGMRButActive" (object indicator), "OnGyroscopeSwitch" (a bool
+// is ignored), "OnLoadScenes". Bindings: RotateShowRawImage, ShowRImageRTextureAdjustment. Routines:
+// "LoadMovie2", "GetTexture2D2", "GotVideo2", "StartRoutine".
 #pragma once
+#include <array>
+#include <memory>
+#include <string>
+
 #include "media/playback/EventPanelBase.h"
+#include "platform/media/VideoPlayer.h"
+
+namespace eng {
+class Material;
+class RawImage;
+}  // namespace eng
 
 namespace qm {
 
 class EventPanel : public EventPanelBase {
     QM_COMPONENT(EventPanel, EventPanelBase)
 public:
+    static void Bind(eng::ClassBinder<EventPanel>& b);
+
+    // ---- Fields ----
+    std::array<bool, 3> isGreenMR{};              // the slot is shown through ChromaKeyMat
+    std::shared_ptr<eng::Material> ChromaKeyMat;  // scene setting: the green-screen material
+    std::string _tempPath;                        // the video opened last
+    float LensSize = 0;          // height of the single screen's container, read at the first fit
+    eng::Vector2 OriTexSize{};   // pixel size of the file opened last, in whichever slot
+    bool isDragToPause = false;  // a drag paused the video; a new load clears it
+
+    // ---- Loads ----
+    void LoadMovie(std::string path);
+    eng::Routine LoadMovie2(std::string path);
+    // The listener a video load subscribes to its slot's player; it acts on Error and FirstFrameReady.
+    void HandleEvent(eng::VideoPlayer* mp, eng::VideoEventType et, eng::VideoErrorCode code);
+    eng::Routine GotVideo2(eng::Ref<eng::VideoPlayer> mp);
+    void GetTexture2D(std::string path);
+    eng::Routine GetTexture2D2(std::string path);
+    // Next/previous answer: "" does nothing; a picture by its media type, anything else as a video.
+    void WaitNextPlay(std::string fileName);
+
+    // ---- Display ----
+    // Sizes the current slot's screen to OriTexSize (shorter side = LensSize) times its zoom.
+    void ShowRImageRTextureAdjustment();
+    // Turns the current slot a further 90 degrees (back to 0 after 270).
+    void RotateShowRawImage();
+    // Resets the zoom: the file's first-file zoom in the single layout, 0.5 for A and B.
+    void OnGyroscopeSwitch();
+
+    // ---- Green screen ----
+    void SwitchGreenMR(eng::Object* indicator);
+    void setGMRButActive(eng::Object* indicator);
+
+    // Stops the current slot's player before the scene goes.
+    void OnLoadScenes();
+
     // Pointer positions in screen pixels, from the drag forwarder _EventPanel.
     void OnBeginDrag(float x, float y);
     void OnDrag(float x, float y);
     void OnEndDrag(float x, float y);
+
+    // The first enable starts StartRoutine, which reopens the media of the last scene.
+    void OnEnable() override;
+    eng::Routine StartRoutine();
+
+    // (shorter side / longer side) / 4.5 + 1; 0 when a side is 0.
+    static float FirstFileZoom(eng::Vector2 size);
+
+private:
+    // The video load under way in a slot.
+    struct PendingVideo {
+        std::string path;
+        int listener = 0;  // 0: none subscribed
+    };
+
+    int SlotOf(const eng::VideoPlayer* mp) const;
+    eng::RawImage* PictureImage(int slot) const;
+    // The fit of one slot to a file of `size` pixels.
+    void Fit(int slot, eng::Vector2 size);
+    void DropPendingVideo(int slot);
+    // Removes the empty-screen hint of A or B and the start hint. True when this was the first file of
+    // the scene "General" in slot 0 (it gets the first-file zoom).
+    bool RemoveHints(int slot);
+    void ClearCoverMark(int slot);
+    void ShowLoading();
+    void HideLoading();
+    void ShowLoadError(const std::string& path);
+    void ShowFileInMenus(const std::string& path, bool isVideo);
+
+    std::array<PendingVideo, 3> pending_;
+    bool startRan_ = false;
 };
 
 }  // namespace qm

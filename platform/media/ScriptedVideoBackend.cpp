@@ -12,6 +12,7 @@ namespace {
 struct Table {
     std::map<std::string, ScriptedClip> clips;
     std::map<std::string, int> opens;
+    bool used = false;
 };
 Table& Clips() {
     static Table t;
@@ -21,9 +22,18 @@ const bool kReset = Statics::Register([] { Clips() = {}; });
 
 }  // namespace
 
-void ScriptedVideoBackend::AddClip(const std::string& path, const ScriptedClip& clip) { Clips().clips[path] = clip; }
+void ScriptedVideoBackend::AddClip(const std::string& path, const ScriptedClip& clip) {
+    Clips().clips[path] = clip;
+    Clips().used = true;
+}
 void ScriptedVideoBackend::RemoveClip(const std::string& path) { Clips().clips.erase(path); }
 void ScriptedVideoBackend::ClearClips() { Clips() = {}; }
+
+bool ScriptedVideoBackend::InUse() { return Clips().used; }
+
+VideoBackendFactory ScriptedVideoBackend::Factory() {
+    return [] { return std::make_unique<ScriptedVideoBackend>(); };
+}
 
 int ScriptedVideoBackend::openCount(const std::string& path) {
     auto it = Clips().opens.find(path);
@@ -36,6 +46,7 @@ bool ScriptedVideoBackend::Open(const std::string& path) {
     known_ = it != Clips().clips.end();
     clip_ = known_ ? it->second : ScriptedClip{};
     ticks_ = 0;
+    shown_ = -1;
     return !(known_ && clip_.refuseOpen);
 }
 
@@ -52,14 +63,17 @@ VideoBackend::OpenStatus ScriptedVideoBackend::PollOpen(VideoInfo& info, VideoEr
     return OpenStatus::Ready;
 }
 
-bool ScriptedVideoBackend::DecodeFrame(double seconds, Image& out, VideoErrorCode& error) {
+VideoBackend::FrameResult ScriptedVideoBackend::DecodeFrame(double seconds, Image& out, bool redraw,
+                                                             VideoErrorCode& error) {
     if (clip_.errorAt >= 0 && seconds >= clip_.errorAt) {
         error = VideoErrorCode::DecodeFailed;
-        return false;
+        return FrameResult::Failed;
     }
     long long n = static_cast<long long>(std::floor(seconds * (clip_.frameRate > 0 ? clip_.frameRate : 30.0)));
+    if (n == shown_ && !redraw) return FrameResult::Unchanged;
     out.Fill(Color32{static_cast<std::uint8_t>(n % 256), static_cast<std::uint8_t>(n / 256 % 256), 0, 255});
-    return true;
+    shown_ = n;
+    return FrameResult::Updated;
 }
 
 double ScriptedVideoBackend::KeyFrameAtOrBefore(double seconds) {

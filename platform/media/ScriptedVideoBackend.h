@@ -1,7 +1,8 @@
 // A video backend that plays clips described by the test (or a demo run) instead of decoding files.
 //
-// Clips are registered by absolute path. Opening a path without a clip is accepted and then fails
-// with LoadFailed, as a missing file does with a real decoder. The picture of frame n is a solid colour
+// Clips are registered by absolute path; scripting one makes players use this backend (see
+// VideoBackend.h). Opening a path without a clip is accepted and then fails with LoadFailed, as a
+// missing file does with the FFmpeg backend. The picture of frame n is a solid colour
 // that encodes n (red = n % 256, green = n / 256 % 256), so a test can tell which frame is shown.
 #pragma once
 #include <string>
@@ -30,10 +31,13 @@ public:
     static void ClearClips();
     // How many times a backend opened the path (accepted or not).
     static int openCount(const std::string& path);
+    // Whether a clip has been scripted since the last reset (ClearClips or the statics reset).
+    static bool InUse();
+    static VideoBackendFactory Factory();
 
     bool Open(const std::string& path) override;
     OpenStatus PollOpen(VideoInfo& info, VideoErrorCode& error) override;
-    bool DecodeFrame(double seconds, Image& out, VideoErrorCode& error) override;
+    FrameResult DecodeFrame(double seconds, Image& out, bool redraw, VideoErrorCode& error) override;
     double KeyFrameAtOrBefore(double seconds) override;
     void Close() override;
 
@@ -41,6 +45,7 @@ private:
     bool known_ = false;
     ScriptedClip clip_;
     int ticks_ = 0;
+    long long shown_ = -1;  // the frame last written
 };
 
 }  // namespace eng

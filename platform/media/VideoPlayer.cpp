@@ -1,11 +1,15 @@
 #include "platform/media/VideoPlayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
+#include "platform/engine/AppConfig.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Statics.h"
+#include "platform/media/FfmpegVideoBackend.h"
 #include "platform/media/ScriptedVideoBackend.h"
 
 namespace eng {
@@ -15,6 +19,8 @@ const char* VideoErrorCodeName(VideoErrorCode code) {
         case VideoErrorCode::None: return "None";
         case VideoErrorCode::LoadFailed: return "LoadFailed";
         case VideoErrorCode::DecodeFailed: return "DecodeFailed";
+        case VideoErrorCode::NoVideoStream: return "NoVideoStream";
+        case VideoErrorCode::UnsupportedFormat: return "UnsupportedFormat";
     }
     return "None";
 }
@@ -40,9 +46,26 @@ VideoBackendFactory& Factory() {
 }
 const bool kFactoryReset = Statics::Register([] { Factory() = nullptr; });
 
+// The order is documented in VideoBackend.h.
 std::unique_ptr<VideoBackend> MakeBackend() {
     if (Factory()) return Factory()();
-    return std::make_unique<ScriptedVideoBackend>();
+    if (ScriptedVideoBackend::InUse() || AppConfig::GetString("videoBackend") == "scripted")
+        return std::make_unique<ScriptedVideoBackend>();
+    return std::make_unique<FfmpegVideoBackend>();
+}
+
+// The local path an open names: an absolute path, or a "file://" URL of one (taken as it stands, as
+// FFmpeg's file protocol does). Empty for anything else: relative paths, other schemes, remote hosts.
+std::string LocalPath(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return {};
+    std::string p = path;
+    constexpr std::string_view kScheme = "file://";
+    if (p.size() >= kScheme.size() && std::equal(kScheme.begin(), kScheme.end(), p.begin(), [](char a, char b) {
+            return a == std::tolower(static_cast<unsigned char>(b));
+        }))
+        p.erase(0, kScheme.size());
+    if (p.empty() || p.front() != '/') return {};
+    return p;
 }
 
 // Ticks the live players in the frame's device step.
@@ -99,13 +122,14 @@ bool VideoPlayer::HasMedia() const {
 bool VideoPlayer::OpenMedia(const std::string& path, bool autoPlay) {
     if (!IsAlive()) return false;
     Close();
-    if (path.empty() || path.front() != '/') {
-        Log::Warning("VideoPlayer: refused to open \"" + path + "\": not an absolute path");
+    std::string local = LocalPath(path);
+    if (local.empty()) {
+        Log::Warning("VideoPlayer: refused to open \"" + path + "\": not an absolute path or file:// URL");
         return false;
     }
     Register();
     backend_ = MakeBackend();
-    if (!backend_ || !backend_->Open(path)) {
+    if (!backend_ || !backend_->Open(local)) {
         Log::Warning("VideoPlayer: the backend refused \"" + path + "\"");
         ShutBackend();
         return false;
@@ -114,7 +138,7 @@ bool VideoPlayer::OpenMedia(const std::string& path, bool autoPlay) {
     path_ = path;
     info_ = {};
     position_ = 0;
-    shownFrame_ = -1;
+    decodedAt_ = -1;
     autoPlay_ = autoPlay;
     lastError_ = VideoErrorCode::None;
     state_ = State::Opening;
@@ -229,10 +253,8 @@ void VideoPlayer::DropTexture() {
 
 bool VideoPlayer::UpdatePicture(bool force) {
     if (info_.width <= 0 || info_.height <= 0 || !backend_) return true;  // sound only: nothing to show
-    double fps = info_.frameRate > 0 && std::isfinite(info_.frameRate) ? info_.frameRate : 30.0;
-    long long frame = static_cast<long long>(std::floor(position_ * fps));
-    if (!force && frame == shownFrame_ && texture_) return true;
     Texture2D* tex = texture_.live();
+    bool fresh = false;
     if (!tex) {
         tex = Texture2D::Create(info_.width, info_.height, "VideoFrame");
         if (tex->width() != info_.width || tex->height() != info_.height) {
@@ -240,14 +262,18 @@ bool VideoPlayer::UpdatePicture(bool force) {
             return true;  // a refused size: the player plays on without a picture
         }
         texture_ = tex;
+        fresh = true;
     }
+    if (!force && !fresh && position_ == decodedAt_) return true;
     VideoErrorCode code = VideoErrorCode::None;
-    if (!backend_->DecodeFrame(position_, tex->pixels(), code)) {
-        Fail(code == VideoErrorCode::None ? VideoErrorCode::DecodeFailed : code);
-        return false;
+    switch (backend_->DecodeFrame(position_, tex->pixels(), force || fresh, code)) {
+        case VideoBackend::FrameResult::Failed:
+            Fail(code == VideoErrorCode::None ? VideoErrorCode::DecodeFailed : code);
+            return false;
+        case VideoBackend::FrameResult::Updated: tex->Apply(); break;
+        case VideoBackend::FrameResult::Unchanged: break;
     }
-    tex->Apply();
-    shownFrame_ = frame;
+    decodedAt_ = position_;
     return true;
 }
 

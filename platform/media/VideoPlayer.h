@@ -10,8 +10,8 @@
 //   reports FirstFrameReady (or Error) at a later frame. Opening another file or closing drops the
 //   events of the previous file that are not yet delivered.
 // - Stop reports not playing at once and rewinds to 0.
-// - Decoding is done by a VideoBackend made by the factory (SetBackendFactory; the scripted backend
-//   by default).
+// - Decoding is done by a VideoBackend made at each open; VideoBackend.h says which (FFmpeg unless
+//   a test or the configuration asks for the scripted one).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -41,8 +41,10 @@ public:
     // Starts playing again from the start when the end is reached.
     bool loop = false;
 
-    // Closes what is open and starts opening `path` (an absolute path). False, with a log line, when
-    // the path is empty or relative or the backend refuses it; the player is then closed.
+    // Closes what is open and starts opening `path`: an absolute path, or a "file://" URL of one.
+    // False, with a log line, for anything else (empty, relative, another scheme, a remote host) or
+    // when the backend refuses it; the player is then closed. A missing or unplayable file is accepted
+    // and reported by an Error event from a later tick.
     bool OpenMedia(const std::string& path, bool autoPlay = false);
     // Closes the file; reports Closing at the next tick when something was open.
     void Close();
@@ -85,7 +87,7 @@ public:
     void RemoveAllListeners();
     int listenerCount() const;
 
-    // The default backend factory (the scripted backend) when given null.
+    // Makes every later open use this factory; null returns to the default order (VideoBackend.h).
     static void SetBackendFactory(VideoBackendFactory factory);
 
     // One step of the media clock and the event delivery. The player service calls it each frame.
@@ -125,7 +127,7 @@ private:
     double position_ = 0;
     float rate_ = 1.f;
     float volume_ = 1.f;
-    long long shownFrame_ = -1;
+    double decodedAt_ = -1;  // the media time of the picture in the texture
     TextureRef<Texture2D> texture_;
     VideoErrorCode lastError_ = VideoErrorCode::None;
     std::uint64_t generation_ = 0;  // counts opens and closes, so stale events are dropped

@@ -124,7 +124,8 @@ Vector2 Text::EstimateSize(const MeasureRequest& r) {
 std::string Text::displayedText() const { return supportRichText ? StripRichText(text) : text; }
 
 Vector2 Text::Measure(float wrapWidth) const {
-    MeasureRequest r{displayedText(), fontSize, fontStyle, font, lineSpacing, wrapWidth};
+    MeasureRequest r{displayedText(), fontSize, fontStyle, font, lineSpacing, wrapWidth,
+                     supportRichText ? text : std::string()};
     const Measurer& m = CurrentMeasurer();
     return m ? m(r) : EstimateSize(r);
 }

@@ -55,6 +55,7 @@ public:
         std::string font;
         float lineSpacing = 1.f;
         float wrapWidth = 0.f;  // <= 0 or infinite: no wrapping
+        std::string markup;     // the text with its tags when rich text is on (their sizes count), else empty
     };
     // Returns the laid-out size (width of the widest line, total height).
     using Measurer = std::function<Vector2(const MeasureRequest&)>;

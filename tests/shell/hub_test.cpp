@@ -20,8 +20,10 @@
 #include "platform/l10n/LocalizationSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"
 #include "shell/CanvasScene.h"
+#include "shell/InitSet.h"
 #include "shell/Menu.h"
 #include "shell/ObjsManageNull.h"
 #include "shell/PromptMsgButton.h"
@@ -470,11 +472,30 @@ Tracking AddTracking(CanvasScene* hub, bool threeD) {
 }
 
 TEST_F(HubTest, CamPointRecentresOutsideTheFlatScene) {
+    // A mixed-reality rig with type-2 tracking: its recentre places the world canvas by the marker,
+    // upright when isLockRotateX came through.
+    eng::Prefs::SetInt("GyroType", 2);
+    qm::InitSet::isVRBoxBut = true;  // no recentre of its own at start
     Tracking t = AddTracking(h.hub, true);
+    Object* marker = Object::Create("ScreenDirection");
+    marker->transform()->SetRotation(eng::Quaternion::Euler(20, 50, 10));
+    Object* canvas = Object::Create("WorldCanvas");
+    Object* countdown = Object::Create("Calibration");
+    countdown->SetActive(false);
+    t.g3->isMRScene = true;
+    t.g3->ScreenDirectionT = marker->transform();
+    t.g3->CanvasWorldT = canvas->transform();
+    t.g3->calibrationG = countdown;
+    world.Step();
+
     h.root->SendMessage("OnCamPoint", true);
-    ASSERT_EQ(t.g3->camPointCalls.size(), 1u);
-    EXPECT_FALSE(t.g3->camPointCalls[0].showCalibr);
-    EXPECT_TRUE(t.g3->camPointCalls[0].isLockRotateX);
+    EXPECT_FALSE(countdown->activeSelf());  // no countdown
+    world.Run(0.2);
+    EXPECT_FALSE(t.g3->_CamPoint);
+    eng::Vector3 e = canvas->transform()->eulerAngles();
+    EXPECT_NEAR(e.x, 0, 1e-3f);
+    EXPECT_NEAR(e.y, 50, 1e-3f);
+    EXPECT_NEAR(e.z, 0, 1e-3f);
     EXPECT_TRUE(h.panel->calls.empty());
 }
 
@@ -485,14 +506,16 @@ TEST_F(HubTest, CamPointInTheFlatSceneResetsThePanelZoom) {
     Tracking t = AddTracking(h.hub, true);
     h.hub->isGyroscopeOn = false;
     h.hub->OnCamPoint(true);
-    EXPECT_TRUE(t.g3->camPointCalls.empty());
+    EXPECT_FALSE(t.g3->_CamPoint);
     EXPECT_EQ(h.panel->calls, std::vector<std::string>{"OnGyroscopeSwitch false"});
 }
 
 TEST_F(HubTest, GyrPauseReachesTheDispatcherOrTheFlatPanner) {
     Tracking t3 = AddTracking(h.hub, true);
+    auto* blackHole = Object::Create("BlackHoleQuad")->AddComponent<eng::Animator>();
+    t3.g3->BlackHoleQuadG = blackHole->gameObject();
     h.root->SendMessage("OnGyrPause", true);
-    EXPECT_EQ(t3.g3->pauseCalls, std::vector<bool>{true});
+    EXPECT_EQ(blackHole->speed(), 0.f);
 
     Tracking t2 = AddTracking(h.hub, false);
     h.hub->OnGyrPause(true);
@@ -503,16 +526,19 @@ TEST_F(HubTest, GyrPauseReachesTheDispatcherOrTheFlatPanner) {
 
 TEST_F(HubTest, GyroscopeSwitchTogglesOnlyWhileTheCurrentSlotShowsAFile) {
     Tracking t3 = AddTracking(h.hub, true);
+    world.Run(2.1);  // the dispatcher takes the switch only after a scene's first 2 s
     EventPanelBase::TempPath = {"/storage/emulated/0/a.mp4", "", ""};
     EventPanelBase::currScreen = 1;  // the current slot is empty
     EXPECT_TRUE(h.hub->OnGyroscopeSwitch(false));
-    EXPECT_TRUE(t3.g3->switchCalls.empty());
+    EXPECT_TRUE(t3.g3->isGyroscopeOn);
 
     EventPanelBase::currScreen = 0;
     EXPECT_TRUE(h.hub->OnGyroscopeSwitch(true));  // asking changes nothing
+    EXPECT_TRUE(t3.g3->isGyroscopeOn);
     EXPECT_FALSE(h.hub->OnGyroscopeSwitch(false));
+    EXPECT_FALSE(t3.g3->isGyroscopeOn);
     EXPECT_TRUE(h.hub->OnGyroscopeSwitch(false));
-    EXPECT_EQ(t3.g3->switchCalls, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(t3.g3->isGyroscopeOn);
     EXPECT_TRUE(h.panel->calls.empty());
 
     AddTracking(h.hub, false);  // the flat scene: the panel is told

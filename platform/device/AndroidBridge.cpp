@@ -1,0 +1,164 @@
+#include "platform/device/AndroidBridge.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "platform/device/DeviceCommon.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+
+namespace eng {
+
+namespace {
+// Process-wide, so an instance kept in a static across engines is never confused with a newer one.
+std::atomic<std::uint64_t> nextInstance{1};
+
+std::string FloatText(double f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", f);
+    return buf;
+}
+}  // namespace
+
+std::string JavaValueText(const JavaValue& v) {
+    struct Visit {
+        std::string operator()(std::monostate) const { return "null"; }
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(int i) const { return std::to_string(i); }
+        std::string operator()(float f) const { return FloatText(f); }
+        std::string operator()(double d) const { return FloatText(d); }
+        std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
+        std::string operator()(const std::vector<float>& a) const {
+            std::string out = "[";
+            for (std::size_t i = 0; i < a.size(); ++i) out += (i ? ", " : "") + FloatText(a[i]);
+            return out + "]";
+        }
+        std::string operator()(const std::vector<std::string>& a) const {
+            std::string out = "[";
+            for (std::size_t i = 0; i < a.size(); ++i) out += (i ? ", \"" : "\"") + a[i] + "\"";
+            return out + "]";
+        }
+        std::string operator()(const JavaObjectPtr& o) const {
+            if (!o) return "null";
+            return "<" + o->className() + "#" + std::to_string(o->instanceId()) + ">";
+        }
+    };
+    return std::visit(Visit{}, v);
+}
+
+std::string JavaCall::ToString() const {
+    std::string out = className + "#" + std::to_string(instance) + "." + method + "(";
+    for (std::size_t i = 0; i < args.size(); ++i) out += (i ? ", " : "") + JavaValueText(args[i]);
+    return out + ")";
+}
+
+namespace android_detail {
+
+void WrongResult(const std::string& call, const JavaValue& got, const char* wanted) {
+    Log::Warning("AndroidBridge: " + call + " answered " + JavaValueText(got) + ", not a " + wanted);
+}
+
+AndroidBridgeService* Service() { return device_detail::CurrentService<AndroidBridgeService>("AndroidBridge"); }
+
+}  // namespace android_detail
+
+AndroidBridgeService::AndroidBridgeService(Engine&) {}
+
+void AndroidBridgeService::OnPhase(FramePhase phase) {
+    if (phase != FramePhase::Devices) return;
+    // Take the due ones first: a handler may script more messages.
+    std::vector<Pending> due;
+    for (auto it = messages_.begin(); it != messages_.end();) {
+        if (--it->frames <= 0) {
+            due.push_back(std::move(*it));
+            it = messages_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Pending& m : due) {
+        if (Object* o = Object::Find(m.object))
+            o->SendMessage(m.method, m.arg);
+        else
+            Log::Warning("AndroidBridge: no object \"" + m.object + "\" for the message " + m.method);
+    }
+}
+
+void AndroidBridgeService::SetClassMissing(const std::string& className, bool missing) {
+    if (missing)
+        missing_.insert(className);
+    else
+        missing_.erase(className);
+}
+
+void AndroidBridgeService::SetAnswer(const std::string& className, const std::string& method, JavaAnswer answer) {
+    Script& s = scripts_[{className, method}];
+    s.hasStanding = true;
+    s.standing = std::move(answer);
+}
+
+void AndroidBridgeService::QueueAnswer(const std::string& className, const std::string& method, JavaAnswer answer) {
+    scripts_[{className, method}].queued.push_back(std::move(answer));
+}
+
+void AndroidBridgeService::ClearAnswers() { scripts_.clear(); }
+
+void AndroidBridgeService::SendMessageLater(const std::string& objectName, const std::string& method, Value arg,
+                                            int delayFrames) {
+    messages_.push_back({objectName, method, std::move(arg), delayFrames < 1 ? 1 : delayFrames});
+}
+
+std::vector<JavaCall> AndroidBridgeService::CallsTo(const std::string& className, const std::string& method) const {
+    std::vector<JavaCall> out;
+    for (const JavaCall& c : calls_)
+        if (c.className == className && (method.empty() || c.method == method)) out.push_back(c);
+    return out;
+}
+
+int AndroidBridgeService::CountCalls(const std::string& className, const std::string& method) const {
+    int n = 0;
+    for (const JavaCall& c : calls_) n += c.className == className && c.method == method;
+    return n;
+}
+
+JavaObjectPtr AndroidBridgeService::currentActivity() {
+    if (!activity_) activity_ = std::make_shared<AndroidJavaObject>(kActivityClass);
+    return activity_;
+}
+
+std::uint64_t AndroidBridgeService::Create(const std::string& className, std::vector<JavaValue> args) {
+    std::uint64_t id = ClassExists(className) ? nextInstance++ : 0;
+    calls_.push_back({id, className, "<init>", std::move(args)});
+    if (!id) Log::Error("AndroidBridge: class not found: " + className);
+    return id;
+}
+
+JavaValue AndroidBridgeService::Invoke(const AndroidJavaObject& self, const std::string& method,
+                                       std::vector<JavaValue> args) {
+    calls_.push_back({self.instanceId(), self.className(), method, std::move(args)});
+    if (!self.valid()) {
+        Log::Error("AndroidBridge: " + self.className() + "." + method + " called on an instance that was not made");
+        return {};
+    }
+    auto it = scripts_.find({self.className(), method});
+    if (it == scripts_.end()) return {};
+    Script& s = it->second;
+    JavaAnswer a;
+    if (!s.queued.empty()) {
+        a = std::move(s.queued.front());
+        s.queued.pop_front();
+    } else if (s.hasStanding) {
+        a = s.standing;
+    } else {
+        return {};
+    }
+    if (!a.messageObject.empty()) SendMessageLater(a.messageObject, a.messageMethod, a.messageArg, a.delayFrames);
+    return a.result;
+}
+
+JavaObjectPtr AndroidBridge::currentActivity() {
+    AndroidBridgeService* s = android_detail::Service();
+    return s ? s->currentActivity() : nullptr;
+}
+
+}  // namespace eng

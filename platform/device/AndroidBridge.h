@@ -1,0 +1,220 @@
+// The bridge to the Android runtime, as a stand-in: the app's own Android classes (the sensor plug-in,
+// the WeChat bridge) answer from a script, and every call is recorded.
+//
+// - AndroidJavaObject makes an instance of a class by name and calls its methods:
+//     auto plugin = std::make_shared<eng::AndroidJavaObject>("com.example.Sensor");
+//     plugin->Call("onPause2");
+//     std::string r = plugin->Call<std::string>("initSensor", eng::AndroidBridge::currentActivity());
+//   Calls are synchronous and go to the current engine's AndroidBridgeService.
+// - Answers are scripted per class and method: a standing answer (every call until changed) and queued
+//   one-shot answers that go first. A call with nothing scripted returns the empty value of its type;
+//   a result of the wrong type, too (one log line).
+// - An answer may also carry a message the Java side sends back later (as the plug-ins answer
+//   asynchronous work): delivered by object name to every component of that object, at the device step
+//   `delayFrames` frames after the call (1 = the next frame). No such object then: one log line.
+// - A class marked missing cannot be instantiated: the instance is invalid, the failure is logged, and
+//   its calls are recorded but answer nothing.
+// - The first instance of the process (and of the whole test run) is 1; ids only grow.
+// - Still to come here: intents and URLs, the audio service's music-stream volume.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Value.h"
+
+namespace eng {
+
+class AndroidJavaObject;
+using JavaObjectPtr = std::shared_ptr<AndroidJavaObject>;
+
+// A value passed to or returned from Java. monostate = null / void.
+using JavaValue = std::variant<std::monostate, bool, int, float, double, std::string, std::vector<float>,
+                               std::vector<std::string>, JavaObjectPtr>;
+// For the call log: "null", "true", "3", "0.5", "\"text\"", "[1, 2]", "<Class#2>".
+std::string JavaValueText(const JavaValue& v);
+
+// One call as the bridge saw it. The construction of an instance is recorded as method "<init>".
+struct JavaCall {
+    std::uint64_t instance = 0;  // 0: the instance could not be made
+    std::string className;
+    std::string method;
+    std::vector<JavaValue> args;
+    std::string ToString() const;  // "Class#1.method(arg, arg)"
+};
+
+// A scripted answer: the call's result, and optionally a message back to an object by name.
+struct JavaAnswer {
+    JavaValue result;
+    std::string messageObject;  // "" = no message
+    std::string messageMethod;
+    Value messageArg;
+    int delayFrames = 1;
+
+    static JavaAnswer Returns(JavaValue v) {
+        JavaAnswer a;
+        a.result = std::move(v);
+        return a;
+    }
+    static JavaAnswer Message(std::string object, std::string method, Value arg = {}, int delayFrames = 1,
+                              JavaValue result = {}) {
+        return JavaAnswer{std::move(result), std::move(object), std::move(method), std::move(arg), delayFrames};
+    }
+};
+
+class AndroidBridgeService : public EngineService {
+public:
+    static constexpr const char* kActivityClass = "android.app.Activity";
+
+    explicit AndroidBridgeService(Engine& engine);
+    void OnPhase(FramePhase phase) override;
+
+    // ---- Script ----
+    void SetClassMissing(const std::string& className, bool missing = true);
+    bool ClassExists(const std::string& className) const { return !missing_.count(className); }
+    // The answer of every call of that method until changed.
+    void SetAnswer(const std::string& className, const std::string& method, JavaAnswer answer);
+    // The answer of the next call only (queued answers go before the standing one, in order).
+    void QueueAnswer(const std::string& className, const std::string& method, JavaAnswer answer);
+    void ClearAnswers();
+    // A message from the Java side that no call asked for.
+    void SendMessageLater(const std::string& objectName, const std::string& method, Value arg = {},
+                          int delayFrames = 1);
+    std::size_t pendingMessages() const { return messages_.size(); }
+
+    // ---- Call log ----
+    const std::vector<JavaCall>& calls() const { return calls_; }
+    // Calls of that class (and method, unless "").
+    std::vector<JavaCall> CallsTo(const std::string& className, const std::string& method = "") const;
+    int CountCalls(const std::string& className, const std::string& method) const;
+    void ClearCalls() { calls_.clear(); }
+
+    // The engine's current activity (one instance per engine).
+    JavaObjectPtr currentActivity();
+
+    // ---- Used by AndroidJavaObject ----
+    std::uint64_t Create(const std::string& className, std::vector<JavaValue> args);
+    JavaValue Invoke(const AndroidJavaObject& self, const std::string& method, std::vector<JavaValue> args);
+
+private:
+    struct Pending {
+        std::string object, method;
+        Value arg;
+        int frames;
+    };
+    using Key = std::pair<std::string, std::string>;
+    struct Script {
+        std::deque<JavaAnswer> queued;
+        bool hasStanding = false;
+        JavaAnswer standing;
+    };
+
+    std::set<std::string> missing_;
+    std::map<Key, Script> scripts_;
+    std::vector<Pending> messages_;
+    std::vector<JavaCall> calls_;
+    JavaObjectPtr activity_;
+};
+
+namespace android_detail {
+template <class A>
+JavaValue ToJava(A&& a) {
+    using T = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<T, JavaValue>) return a;
+    else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
+                       std::is_same_v<T, double> || std::is_same_v<T, std::string> ||
+                       std::is_same_v<T, std::vector<float>> || std::is_same_v<T, std::vector<std::string>> ||
+                       std::is_same_v<T, JavaObjectPtr>)
+        return JavaValue(std::forward<A>(a));
+    else if constexpr (std::is_convertible_v<A, std::string>) return JavaValue(std::string(std::forward<A>(a)));
+    else if constexpr (std::is_integral_v<T>) return JavaValue(static_cast<int>(a));
+    else static_assert(sizeof(T) == 0, "no Java form for this argument type");
+}
+
+// The result as T; false when the value is of another kind (null gives the empty T and true).
+template <class T>
+bool FromJava(const JavaValue& v, T& out) {
+    if (std::holds_alternative<std::monostate>(v)) {
+        out = T{};
+        return true;
+    }
+    if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+        if (auto* f = std::get_if<float>(&v)) return out = static_cast<T>(*f), true;
+        if (auto* d = std::get_if<double>(&v)) return out = static_cast<T>(*d), true;
+        if (auto* i = std::get_if<int>(&v)) return out = static_cast<T>(*i), true;
+        return false;
+    } else {
+        if (auto* x = std::get_if<T>(&v)) return out = *x, true;
+        return false;
+    }
+}
+template <class T>
+constexpr const char* JavaTypeName() {
+    if constexpr (std::is_same_v<T, bool>) return "bool";
+    else if constexpr (std::is_same_v<T, int>) return "int";
+    else if constexpr (std::is_same_v<T, float>) return "float";
+    else if constexpr (std::is_same_v<T, double>) return "double";
+    else if constexpr (std::is_same_v<T, std::string>) return "string";
+    else if constexpr (std::is_same_v<T, std::vector<float>>) return "float[]";
+    else if constexpr (std::is_same_v<T, std::vector<std::string>>) return "string[]";
+    else if constexpr (std::is_same_v<T, JavaObjectPtr>) return "object";
+    else return "?";
+}
+void WrongResult(const std::string& call, const JavaValue& got, const char* wanted);
+AndroidBridgeService* Service();
+}  // namespace android_detail
+
+// An instance of a Java class, reached through the bridge.
+class AndroidJavaObject {
+public:
+    template <class... A>
+    explicit AndroidJavaObject(std::string className, A&&... args) : className_(std::move(className)) {
+        if (AndroidBridgeService* s = android_detail::Service())
+            id_ = s->Create(className_, {android_detail::ToJava(std::forward<A>(args))...});
+    }
+    AndroidJavaObject(const AndroidJavaObject&) = delete;
+    AndroidJavaObject& operator=(const AndroidJavaObject&) = delete;
+
+    const std::string& className() const { return className_; }
+    std::uint64_t instanceId() const { return id_; }
+    // The instance was made.
+    bool valid() const { return id_ != 0; }
+
+    // Call<T>(method, args...) returns T; Call(method, args...) returns nothing.
+    template <class T = void, class... A>
+    T Call(const std::string& method, A&&... args) const {
+        JavaValue r;
+        if (AndroidBridgeService* s = android_detail::Service())
+            r = s->Invoke(*this, method, {android_detail::ToJava(std::forward<A>(args))...});
+        if constexpr (std::is_void_v<T>) {
+            return;
+        } else {
+            T out{};
+            if (!android_detail::FromJava(r, out)) {
+                android_detail::WrongResult(className_ + "." + method, r, android_detail::JavaTypeName<T>());
+                return T{};
+            }
+            return out;
+        }
+    }
+
+private:
+    std::string className_;
+    std::uint64_t id_ = 0;
+};
+
+// Script-side facade.
+struct AndroidBridge {
+    // The engine's current activity; null without an engine.
+    static JavaObjectPtr currentActivity();
+};
+
+}  // namespace eng

@@ -1,0 +1,594 @@
+#include "platform/render/Rasterizer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "platform/render/Material.h"
+#include "platform/render/Shader.h"
+
+namespace eng::raster {
+
+namespace {
+
+constexpr int kSub = 256;           // sub-pixel steps per pixel
+constexpr float kMaxCoord = 1 << 20;  // flat vertices beyond this are clipped first (fixed point stays exact)
+constexpr float kGuard = 8.f;       // guard band in NDC: clip-space triangles are cut to |x|, |y| <= 8 w
+constexpr int kBandRows = 16;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+    std::int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+// Perspective-divided attributes that interpolate linearly on the screen.
+struct Lin {
+    float x, y, z, q, u, v, s, t;
+};
+
+Lin ToLin(const ScreenVertex& p) {
+    float q = p.w != 0.f ? 1.f / p.w : 1.f;
+    return {p.x, p.y, p.z, q, p.uv.x * q, p.uv.y * q, p.st.x * q, p.st.y * q};
+}
+
+ScreenVertex FromLin(const Lin& l) {
+    float w = l.q != 0.f ? 1.f / l.q : 1.f;
+    ScreenVertex p;
+    p.x = l.x;
+    p.y = l.y;
+    p.z = l.z;
+    p.w = w;
+    p.uv = {l.u * w, l.v * w};
+    p.st = {l.s * w, l.t * w};
+    return p;
+}
+
+Lin LerpLin(const Lin& a, const Lin& b, float f) {
+    return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f, a.q + (b.q - a.q) * f,
+            a.u + (b.u - a.u) * f, a.v + (b.v - a.v) * f, a.s + (b.s - a.s) * f, a.t + (b.t - a.t) * f};
+}
+
+ClipVertex LerpClip(const ClipVertex& a, const ClipVertex& b, float f) {
+    ClipVertex r;
+    r.position = Vector4::LerpUnclamped(a.position, b.position, f);
+    r.uv = a.uv + (b.uv - a.uv) * f;
+    r.st = a.st + (b.st - a.st) * f;
+    return r;
+}
+
+// One Sutherland-Hodgman step: keeps the part where dist(v) >= 0.
+template <class V, class D, class L>
+void ClipPolygon(std::vector<V>& poly, D dist, L lerp) {
+    if (poly.empty()) return;
+    std::vector<V> out;
+    out.reserve(poly.size() + 2);
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const V& a = poly[i];
+        const V& b = poly[(i + 1) % poly.size()];
+        float da = dist(a), db = dist(b);
+        if (da >= 0) out.push_back(a);
+        if ((da >= 0) != (db >= 0)) out.push_back(lerp(a, b, da / (da - db)));
+    }
+    poly.swap(out);
+}
+
+// ---- Sampling ----
+
+inline std::uint32_t Load(const std::uint8_t* base, int width, int x, int y) {
+    std::uint32_t p;
+    std::memcpy(&p, base + (static_cast<std::size_t>(y) * width + x) * 4, 4);
+    return p;
+}
+
+// Packed RGBA lerp with f in 0..256.
+inline std::uint32_t Lerp32(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
+    std::uint32_t g = 256 - f;
+    std::uint32_t rb = (((p & 0x00FF00FFu) * g + (q & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    std::uint32_t ag = (((p >> 8) & 0x00FF00FFu) * g + ((q >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+inline float Bound(float f) {
+    if (!(f > -1e7f)) return -1e7f;  // NaN too
+    return f < 1e7f ? f : 1e7f;
+}
+
+inline int Wrap(int i, int size, WrapMode m) { return (i >= 0 && i < size) ? i : WrapIndex(i, size, m); }
+
+struct FastSampler {
+    const std::uint8_t* base = nullptr;
+    int w = 0, h = 0;
+    bool point = false;
+    WrapMode wu = WrapMode::Clamp, wv = WrapMode::Clamp;
+    float sx = 1, sy = 1, ox = 0, oy = 0;
+
+    explicit FastSampler(const Sampler& s) {
+        if (s.image && !s.image->empty()) {
+            base = s.image->data();
+            w = s.image->width();
+            h = s.image->height();
+        }
+        point = s.filter == FilterMode::Point;
+        wu = s.wrapU;
+        wv = s.wrapV;
+        sx = s.scale.x;
+        sy = s.scale.y;
+        ox = s.offset.x;
+        oy = s.offset.y;
+    }
+
+    std::uint32_t operator()(float u, float v) const {
+        if (!base) return 0xFFFFFFFFu;
+        float fu = Bound((u * sx + ox) * w), fv = Bound((v * sy + oy) * h);
+        if (point) {
+            int x = Wrap(static_cast<int>(std::floor(fu)), w, wu);
+            int y = Wrap(static_cast<int>(std::floor(fv)), h, wv);
+            return Load(base, w, x, y);
+        }
+        fu -= 0.5f;
+        fv -= 0.5f;
+        float flx = std::floor(fu), fly = std::floor(fv);
+        int x0 = static_cast<int>(flx), y0 = static_cast<int>(fly);
+        auto fx = static_cast<std::uint32_t>((fu - flx) * 256.f);
+        auto fy = static_cast<std::uint32_t>((fv - fly) * 256.f);
+        int xa, xb, ya, yb;
+        if (x0 >= 0 && x0 + 1 < w) {
+            xa = x0;
+            xb = x0 + 1;
+        } else {
+            xa = WrapIndex(x0, w, wu);
+            xb = WrapIndex(x0 + 1, w, wu);
+        }
+        if (y0 >= 0 && y0 + 1 < h) {
+            ya = y0;
+            yb = y0 + 1;
+        } else {
+            ya = WrapIndex(y0, h, wv);
+            yb = WrapIndex(y0 + 1, h, wv);
+        }
+        std::uint32_t bottom = Lerp32(Load(base, w, xa, ya), Load(base, w, xb, ya), fx);
+        std::uint32_t top = Lerp32(Load(base, w, xa, yb), Load(base, w, xb, yb), fx);
+        return Lerp32(bottom, top, fy);
+    }
+};
+
+inline std::uint32_t Div255(std::uint32_t x) {  // exact round(x / 255) for x <= 255 * 255
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline std::uint32_t Tint(std::uint32_t c, const std::uint32_t t[4]) {
+    std::uint32_t r = Div255((c & 0xFF) * t[0]);
+    std::uint32_t g = Div255(((c >> 8) & 0xFF) * t[1]);
+    std::uint32_t b = Div255(((c >> 16) & 0xFF) * t[2]);
+    std::uint32_t a = Div255((c >> 24) * t[3]);
+    return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+// Source over destination; returns false when nothing was drawn (fully transparent source).
+inline bool Blend(std::uint8_t* d, std::uint32_t src) {
+    std::uint32_t a = src >> 24;
+    if (a == 0) return false;
+    if (a == 255) {
+        std::memcpy(d, &src, 4);
+        return true;
+    }
+    std::uint32_t ia = 255 - a;
+    d[0] = static_cast<std::uint8_t>(Div255((src & 0xFF) * a + d[0] * ia));
+    d[1] = static_cast<std::uint8_t>(Div255(((src >> 8) & 0xFF) * a + d[1] * ia));
+    d[2] = static_cast<std::uint8_t>(Div255(((src >> 16) & 0xFF) * a + d[2] * ia));
+    d[3] = static_cast<std::uint8_t>(a + Div255(d[3] * ia));
+    return true;
+}
+
+inline std::uint32_t Pack(const Color& c) {
+    Color32 b(c);
+    return b.r | (b.g << 8) | (b.b << 16) | (static_cast<std::uint32_t>(b.a) << 24);
+}
+
+bool InWedge(const RadialFill& r, float s, float t) {
+    if (std::fabs(r.sweep) >= 2.f * Mathf::PI) return true;
+    float ang = std::atan2(t - r.centre.y, s - r.centre.x);
+    float d = r.sweep >= 0 ? ang - r.start : r.start - ang;
+    const float twoPi = 2.f * Mathf::PI;
+    d = std::fmod(d, twoPi);
+    if (d < 0) d += twoPi;
+    return d <= std::fabs(r.sweep);
+}
+
+struct Failure {
+    int state;
+    std::string what;
+};
+
+// Rasterises rows [ry0, ry1) and columns [cx0, cx1) of one triangle.
+void RasterTri(const DrawList::Tri& tri, const DrawState& st, Image& target, DepthBuffer* depth, int cx0, int cx1,
+               int ry0, int ry1, ShaderContext* ctx) {
+    const FastSampler sample(st.sampler);
+    std::uint32_t tint[4];
+    {
+        Color32 t(st.tint);
+        tint[0] = t.r;
+        tint[1] = t.g;
+        tint[2] = t.b;
+        tint[3] = t.a;
+    }
+    const bool tinted = !(tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255);
+    const bool useDepth = depth && (st.depthTest || st.depthWrite);
+    const int tw = target.width();
+    std::uint8_t* pixels = target.data();
+
+    for (int y = ry0; y < ry1; ++y) {
+        const std::int64_t yu = static_cast<std::int64_t>(y) * kSub + kSub / 2;
+        std::int64_t lo = cx0, hi = cx1;
+        for (int e = 0; e < 3 && lo < hi; ++e) {
+            std::int64_t k = tri.ea[e] * (kSub / 2) + tri.eb[e] * yu + tri.ec[e] + tri.bias[e];
+            std::int64_t step = tri.ea[e] * kSub;
+            if (step == 0) {
+                if (k < 0) hi = lo;
+            } else if (step > 0) {
+                lo = std::max(lo, CeilDiv(-k, step));
+            } else {
+                hi = std::min(hi, FloorDiv(k, -step) + 1);
+            }
+        }
+        if (lo >= hi) continue;
+
+        const float fx = static_cast<float>(lo - tri.x0), fy = static_cast<float>(y - tri.y0);
+        auto at = [&](const DrawList::Plane& p) { return p.a + p.dx * fx + p.dy * fy; };
+        float z = at(tri.z), q = at(tri.q), u = at(tri.u), v = at(tri.v), s = at(tri.s), t = at(tri.t);
+        std::uint8_t* dst = pixels + (static_cast<std::size_t>(y) * tw + lo) * 4;
+        float* zrow = useDepth ? depth->row(y) : nullptr;
+        const std::int64_t zx = useDepth ? depth->rect.x : 0;
+        if (ctx) ctx->y = y - st.area.y;
+
+        for (std::int64_t x = lo; x < hi; ++x, dst += 4, z += tri.z.dx, q += tri.q.dx, u += tri.u.dx,
+                          v += tri.v.dx, s += tri.s.dx, t += tri.t.dx) {
+            if (useDepth && st.depthTest && z > zrow[x - zx]) continue;
+            float pu = u, pv = v, ps = s, pt = t;
+            if (tri.perspective) {
+                float w = q != 0.f ? 1.f / q : 0.f;
+                pu *= w;
+                pv *= w;
+                ps *= w;
+                pt *= w;
+            }
+            if (st.radial.on && !InWedge(st.radial, ps, pt)) continue;
+            std::uint32_t c;
+            if (ctx) {
+                ctx->x = static_cast<int>(x) - st.area.x;
+                c = Pack(st.shader->Run(*ctx, {pu, pv}) * st.tint);
+            } else {
+                c = sample(pu, pv);
+                if (tinted) c = Tint(c, tint);
+            }
+            if (Blend(dst, c) && useDepth && st.depthWrite) zrow[x - zx] = z;
+        }
+    }
+}
+
+}  // namespace
+
+// ---- DrawList ----
+
+int DrawList::AddState(const DrawState& state) {
+    states_.push_back(state);
+    return static_cast<int>(states_.size()) - 1;
+}
+
+void DrawList::Clear() {
+    states_.clear();
+    tris_.clear();
+}
+
+void DrawList::AddQuad(int state, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                       const ScreenVertex& d) {
+    AddTriangle(state, a, b, c);
+    AddTriangle(state, a, c, d);
+}
+
+void DrawList::AddTriangle(int state, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    const ScreenVertex* in[3] = {&a, &b, &c};
+    for (const ScreenVertex* p : in)
+        if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z) || !std::isfinite(p->w)) return;
+    bool far = false;
+    for (const ScreenVertex* p : in) far = far || std::fabs(p->x) > kMaxCoord || std::fabs(p->y) > kMaxCoord;
+    if (far) {
+        // Cut to a box that keeps the fixed-point edge functions exact, then draw the pieces.
+        std::vector<Lin> poly = {ToLin(a), ToLin(b), ToLin(c)};
+        const float m = kMaxCoord * 0.5f;
+        ClipPolygon(poly, [m](const Lin& l) { return m - l.x; }, LerpLin);
+        ClipPolygon(poly, [m](const Lin& l) { return l.x + m; }, LerpLin);
+        ClipPolygon(poly, [m](const Lin& l) { return m - l.y; }, LerpLin);
+        ClipPolygon(poly, [m](const Lin& l) { return l.y + m; }, LerpLin);
+        for (std::size_t i = 2; i < poly.size(); ++i)
+            AddTriangle(state, FromLin(poly[0]), FromLin(poly[i - 1]), FromLin(poly[i]));
+        return;
+    }
+
+    std::int64_t X[3], Y[3];
+    for (int i = 0; i < 3; ++i) {
+        X[i] = std::llround(static_cast<double>(in[i]->x) * kSub);
+        Y[i] = std::llround(static_cast<double>(in[i]->y) * kSub);
+    }
+    std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+    if (area == 0) return;
+    int order[3] = {0, 1, 2};
+    if (area < 0) {  // make it counter-clockwise
+        std::swap(order[1], order[2]);
+        area = -area;
+    }
+
+    Tri tri;
+    tri.state = state;
+    std::int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+    std::int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+    // Pixel i has its centre at i * kSub + kSub / 2.
+    tri.x0 = static_cast<int>(CeilDiv(minX - kSub / 2, kSub));
+    tri.x1 = static_cast<int>(FloorDiv(maxX - kSub / 2, kSub)) + 1;
+    tri.y0 = static_cast<int>(CeilDiv(minY - kSub / 2, kSub));
+    tri.y1 = static_cast<int>(FloorDiv(maxY - kSub / 2, kSub)) + 1;
+    if (tri.x1 <= tri.x0 || tri.y1 <= tri.y0) return;
+
+    for (int e = 0; e < 3; ++e) {
+        int p = order[e], q = order[(e + 1) % 3];
+        std::int64_t dx = X[q] - X[p], dy = Y[q] - Y[p];
+        // E(P) = dx * (Py - py) - dy * (Px - px): positive inside a counter-clockwise triangle.
+        tri.ea[e] = -dy;
+        tri.eb[e] = dx;
+        tri.ec[e] = dy * X[p] - dx * Y[p];
+        bool inclusive = dy < 0 || (dy == 0 && dx > 0);  // left and bottom edges
+        tri.bias[e] = inclusive ? 0 : -1;
+    }
+
+    float w0 = in[0]->w;
+    tri.perspective = std::fabs(in[1]->w - w0) > 1e-6f * std::fabs(w0) || std::fabs(in[2]->w - w0) > 1e-6f * std::fabs(w0);
+    Lin L[3];
+    for (int i = 0; i < 3; ++i) {
+        L[i] = ToLin(*in[i]);
+        if (!tri.perspective) {
+            L[i].q = 1.f;
+            L[i].u = in[i]->uv.x;
+            L[i].v = in[i]->uv.y;
+            L[i].s = in[i]->st.x;
+            L[i].t = in[i]->st.y;
+        }
+    }
+    // Planes relative to the centre of the first pixel of the bounds, in double for the setup.
+    const double px[3] = {X[0] / double(kSub), X[1] / double(kSub), X[2] / double(kSub)};
+    const double py[3] = {Y[0] / double(kSub), Y[1] / double(kSub), Y[2] / double(kSub)};
+    const double rx = tri.x0 + 0.5, ry = tri.y0 + 0.5;
+    const double det = (px[1] - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (py[1] - py[0]);
+    auto plane = [&](float Lin::*f) {
+        double a0 = L[0].*f, a1 = L[1].*f, a2 = L[2].*f;
+        double dx = ((a1 - a0) * (py[2] - py[0]) - (a2 - a0) * (py[1] - py[0])) / det;
+        double dy = ((px[1] - px[0]) * (a2 - a0) - (px[2] - px[0]) * (a1 - a0)) / det;
+        Plane pl;
+        pl.a = static_cast<float>(a0 + dx * (rx - px[0]) + dy * (ry - py[0]));
+        pl.dx = static_cast<float>(dx);
+        pl.dy = static_cast<float>(dy);
+        return pl;
+    };
+    tri.z = plane(&Lin::z);
+    tri.q = plane(&Lin::q);
+    tri.u = plane(&Lin::u);
+    tri.v = plane(&Lin::v);
+    tri.s = plane(&Lin::s);
+    tri.t = plane(&Lin::t);
+    tris_.push_back(tri);
+}
+
+void DrawList::AddClipTriangle(int state, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
+                               const Viewport& vp) {
+    std::vector<ClipVertex> poly = {a, b, c};
+    auto clip = [&](float cx, float cy, float cz, float cw) {
+        ClipPolygon(
+            poly,
+            [=](const ClipVertex& v) {
+                return cx * v.position.x + cy * v.position.y + cz * v.position.z + cw * v.position.w;
+            },
+            LerpClip);
+    };
+    clip(0, 0, 1, 0);        // near: z >= 0
+    clip(0, 0, -1, 1);       // far: z <= w
+    clip(-1, 0, 0, kGuard);  // x <= g w
+    clip(1, 0, 0, kGuard);   // x >= -g w
+    clip(0, -1, 0, kGuard);
+    clip(0, 1, 0, kGuard);
+    if (poly.size() < 3) return;
+    std::vector<ScreenVertex> sv;
+    sv.reserve(poly.size());
+    for (const ClipVertex& v : poly) {
+        float w = v.position.w;
+        if (!(w > 0.f)) return;
+        ScreenVertex s;
+        s.x = vp.x + (v.position.x / w + 1.f) * 0.5f * vp.width;
+        s.y = vp.y + (v.position.y / w + 1.f) * 0.5f * vp.height;
+        s.z = std::clamp(v.position.z / w, 0.f, 1.f);
+        s.w = w;
+        s.uv = v.uv;
+        s.st = v.st;
+        sv.push_back(s);
+    }
+    for (std::size_t i = 2; i < sv.size(); ++i) AddTriangle(state, sv[0], sv[i - 1], sv[i]);
+}
+
+void DepthBuffer::Reset(const PixelRect& r) {
+    rect = r;
+    depth.assign(static_cast<std::size_t>(std::max(0, r.width)) * std::max(0, r.height), 1.f);
+}
+
+// ---- Execute ----
+
+void Execute(const DrawList& list, Image& target, DepthBuffer* depth, const PixelRect& bounds,
+             const std::function<void(const std::string&, const std::string&)>& failures) {
+    PixelRect area = bounds.Intersect(target.bounds());
+    if (depth) area = area.Intersect(depth->rect);
+    if (area.empty() || list.empty()) return;
+
+    const auto& states = list.states();
+    const auto& tris = list.tris();
+    const int bands = (area.height + kBandRows - 1) / kBandRows;
+    std::mutex failMutex;
+    std::vector<Failure> failed;
+
+    Workers::Shared().Run(bands, [&](int band) {
+        const int by0 = area.y + band * kBandRows;
+        const int by1 = std::min(area.y + area.height, by0 + kBandRows);
+        std::vector<char> broken;  // states whose shader threw in this band
+        for (const DrawList::Tri& tri : tris) {
+            if (tri.y1 <= by0 || tri.y0 >= by1) continue;
+            const DrawState& st = states[tri.state];
+            PixelRect clip = st.clip.Intersect(area);
+            int x0 = std::max({tri.x0, clip.x}), x1 = std::min(tri.x1, clip.x + clip.width);
+            int y0 = std::max({tri.y0, clip.y, by0}), y1 = std::min({tri.y1, clip.y + clip.height, by1});
+            if (x0 >= x1 || y0 >= y1) continue;
+            if (static_cast<std::size_t>(tri.state) < broken.size() && broken[tri.state]) continue;
+
+            if (!st.shader) {
+                RasterTri(tri, st, target, depth, x0, x1, y0, y1, nullptr);
+                continue;
+            }
+            ShaderContext ctx;
+            ctx.material = st.material;
+            ctx.mainTexture = st.sampler.texture;
+            ctx.mainImage = st.sampler.image;
+            ctx.mainFilter = st.sampler.filter;
+            ctx.mainWrap = st.sampler.wrapU;
+            ctx.mainTextureScale = st.sampler.scale;
+            ctx.mainTextureOffset = st.sampler.offset;
+            ctx.width = st.area.width;
+            ctx.height = st.area.height;
+            try {
+                RasterTri(tri, st, target, depth, x0, x1, y0, y1, &ctx);
+            } catch (const std::exception& e) {
+                if (broken.size() <= static_cast<std::size_t>(tri.state)) broken.resize(tri.state + 1, 0);
+                broken[tri.state] = 1;
+                std::lock_guard<std::mutex> lock(failMutex);
+                failed.push_back({tri.state, e.what()});
+            } catch (...) {
+                if (broken.size() <= static_cast<std::size_t>(tri.state)) broken.resize(tri.state + 1, 0);
+                broken[tri.state] = 1;
+                std::lock_guard<std::mutex> lock(failMutex);
+                failed.push_back({tri.state, "unknown exception"});
+            }
+        }
+    });
+
+    if (failures && !failed.empty()) {
+        std::set<std::string> said;
+        std::sort(failed.begin(), failed.end(), [](const Failure& a, const Failure& b) { return a.state < b.state; });
+        for (const Failure& f : failed) {
+            const std::string& name = states[f.state].shader->name();
+            if (said.insert(name).second) failures(name, f.what);
+        }
+    }
+}
+
+// ---- Workers ----
+
+struct Workers::Pool {
+    std::mutex m;
+    std::condition_variable wake, done;
+    std::vector<std::thread> threads;
+    const std::function<void(int)>* fn = nullptr;
+    int tasks = 0;
+    std::atomic<int> next{0};
+    std::atomic<int> remaining{0};
+    int busy = 0;
+    bool active = false;
+    std::uint64_t generation = 0;
+
+    void RunTasks() {
+        for (;;) {
+            int i = next.fetch_add(1);
+            if (i >= tasks) return;
+            (*fn)(i);
+            if (remaining.fetch_sub(1) == 1) {
+                std::lock_guard<std::mutex> lock(m);
+                done.notify_all();
+            }
+        }
+    }
+};
+
+namespace {
+thread_local bool tInsideTask = false;
+}
+
+Workers& Workers::Shared() {
+    // Lives for the whole process: its threads must not be joined by static destructors at exit.
+    static Workers* w = new Workers();
+    return *w;
+}
+
+Workers::Workers() : pool_(new Pool()) { SetThreads(0); }
+
+void Workers::SetThreads(int n) {
+    if (n <= 0) {
+        unsigned hw = std::thread::hardware_concurrency();
+        n = static_cast<int>(std::clamp(hw == 0 ? 1u : hw, 1u, 16u));
+    }
+    threads_ = std::min(n, 64);
+}
+
+void Workers::Run(int tasks, const std::function<void(int)>& fn) {
+    if (tasks <= 0) return;
+    if (threads_ <= 1 || tasks == 1 || tInsideTask) {
+        bool outer = !tInsideTask;
+        tInsideTask = true;
+        try {
+            for (int i = 0; i < tasks; ++i) fn(i);
+        } catch (...) {
+            if (outer) tInsideTask = false;
+            throw;
+        }
+        if (outer) tInsideTask = false;
+        return;
+    }
+    Pool& p = *pool_;
+    {
+        std::unique_lock<std::mutex> lock(p.m);
+        while (static_cast<int>(p.threads.size()) < threads_ - 1) {
+            p.threads.emplace_back([&p] {
+                tInsideTask = true;
+                std::uint64_t seen = 0;
+                std::unique_lock<std::mutex> lk(p.m);
+                for (;;) {
+                    p.wake.wait(lk, [&] { return p.generation != seen; });
+                    seen = p.generation;
+                    if (!p.active) continue;
+                    ++p.busy;
+                    lk.unlock();
+                    p.RunTasks();
+                    lk.lock();
+                    --p.busy;
+                    p.done.notify_all();
+                }
+            });
+            p.threads.back().detach();
+        }
+        p.fn = &fn;
+        p.tasks = tasks;
+        p.next.store(0);
+        p.remaining.store(tasks);
+        p.active = true;
+        ++p.generation;
+    }
+    p.wake.notify_all();
+    tInsideTask = true;
+    p.RunTasks();
+    tInsideTask = false;
+    std::unique_lock<std::mutex> lock(p.m);
+    p.done.wait(lock, [&] { return p.remaining.load() == 0 && p.busy == 0; });
+    p.active = false;
+}
+
+}  // namespace eng::raster

@@ -1,0 +1,70 @@
+#include "scenes/ContentScene.h"
+
+#include <string>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "resources/Prefabs/TemplateText.h"
+#include "scenes/SceneParts.h"
+#include "shell/CanvasScene.h"
+#include "shell/InitSet.h"
+
+namespace qm::scenes {
+
+void AddSlotAnchors(eng::Object* world, CanvasScene* hub) {
+    // Single in the middle, A left, B right.
+    const eng::Vector3 anchorPos[3] = {{0, 0, 0}, {-480, 0, 0}, {480, 0, 0}};
+    hub->MenuWorldParentTs.assign(3, {});
+    for (int i = 0; i < 3; ++i) {
+        eng::Object* a = eng::Object::CreateUI("SlotAnchor" + std::to_string(i), world);
+        a->transform()->SetLocalPosition(anchorPos[i]);
+        hub->MenuWorldParentTs[i] = a->transform();
+    }
+    hub->ABPosLRT = eng::Object::CreateUI("ABPosLR", world)->transform();
+    hub->ABPosUDT = eng::Object::CreateUI("ABPosUD", world)->transform();
+    hub->CameraRayPosT = eng::Object::CreateUI("CameraRayPos", world)->transform();
+}
+
+InitSet* AddStartUp(eng::Object* root, CanvasScene* hub) {
+    auto* init = root->AddComponent<InitSet>();
+    init->ReadAppConfig();
+
+    // The screen menu's opener with its new-feature badge.
+    eng::Button* open = parts::PushButton("OpenMenu", root, "菜单", {-880, 460}, {140, 90}, 36);
+    open->onClick.AddPersistentListener(hub, "OnOpenMenu", 0);
+    eng::Object* dot = Box("RedDot", open->gameObject(), {24, 24}, {60, 35});
+    dot->AddComponent<eng::UiImage>()->color = eng::Color(0.9f, 0.1f, 0.1f, 1);
+    hub->redDotG = dot;
+
+    // Ways to open the menu without a button (gaze mode): three touch areas along the edges.
+    const eng::Vector2 openPos[3] = {{0, 500}, {-930, 0}, {930, 0}};
+    const eng::Vector2 openSize[3] = {{1920, 80}, {60, 1080}, {60, 1080}};
+    for (int i = 0; i < 3; ++i) {
+        eng::Object* o = Box("OpenMenu" + std::to_string(i), root, openSize[i], openPos[i]);
+        o->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0);
+        o->AddComponent<eng::Button>()->onClick.AddPersistentListener(hub, "OnOpenMenu", 0);
+        o->SetActive(false);
+        init->OpenMenuGs[i] = o;
+    }
+
+    eng::Object* vrbox = Box("VRBoxButton", root, {200, 200}, {0, -400});
+    parts::Label("Label", vrbox, "手柄模式", {0, 0}, {200, 80}, 32);
+    init->VRBoxButtonG = vrbox;
+    eng::Object* cursor = Box("bottomcursor", root, {40, 40}, {0, -500});
+    cursor->AddComponent<eng::UiImage>()->color = eng::Color::white();
+    init->bottomcursorG = cursor;
+
+    eng::Object* startPanel = Box("StartPanel", root, {1920, 1080});
+    startPanel->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 1);
+    init->StartPanelG = startPanel;
+
+    eng::Text* startText = parts::Label("StartText", root, "欢迎使用", {0, 300}, {800, 100}, 48);
+    startText->gameObject()->SetActive(false);
+    init->StartTextT = startText->gameObject()->transform();
+    return init;
+}
+
+}  // namespace qm::scenes

@@ -1,0 +1,23 @@
+// What every content scene's canvas carries besides its panel: the per-scene start-up with the objects
+// it sets up (menu openers, controller and cursor objects, start panel and text), and the anchors and
+// markers on the world canvas that the hub places overlays by and picks the gazed-at screen with.
+#pragma once
+
+namespace eng {
+class Object;
+}
+
+namespace qm {
+class CanvasScene;
+class InitSet;
+
+namespace scenes {
+
+// The slot anchors (single, A, B), the A|B and A/B border markers and the gaze marker, under `world`.
+void AddSlotAnchors(eng::Object* world, CanvasScene* hub);
+// InitSet with the configuration, the menu opener with its badge, the three open-menu areas, the
+// controller and bottom-cursor objects, the start panel and the start text, under the hub's `root`.
+InitSet* AddStartUp(eng::Object* root, CanvasScene* hub);
+
+}  // namespace scenes
+}  // namespace qm
