@@ -23,6 +23,8 @@
 #include "platform/l10n/LocalizationSettings.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/media/VideoPlayer.h"
+#include "platform/render/Compositor.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/ui/RawImage.h"
 
 namespace qm {
@@ -74,7 +76,7 @@ std::string Usage() {
            "  --gallery DIR       the phone's storage root (DIR/storage/emulated/0/...)\n"
            "  --pick PATH         answer the next gallery pick with PATH (repeatable; \"cancel\" cancels)\n"
            "  --permissions P     granted, ask or denied: read permission for pictures and videos\n"
-           "  --screenshot FILE   at the end, a PNG of what the current screen slot shows\n"
+           "  --screenshot FILE   at the end, a PNG of the screen as the phone shows it\n"
            "  --xr-fail           the XR facility fails to initialise\n"
            "  --script FILE       timed user actions, one a line: at SECONDS tap X Y | double-tap X Y |\n"
            "                      back | key NAME | fire1 down|up | axis NAME VALUE |\n"
@@ -338,27 +340,8 @@ void Runner::Finish() {
     if (o_.quiet) std::printf("%s\n", status.c_str());  // the log is off: the status line still shows
 
     if (o_.screenshot.empty()) return;
-    // What the current slot shows: the video frame, or the picture on the player's object.
-    const eng::Image* shown = nullptr;
-    if (panel) {
-        int slot = qm::EventPanelBase::currScreen < 3 ? qm::EventPanelBase::currScreen : 0;
-        eng::VideoPlayer* player = panel->mediaPlayer[slot].live();
-        if (player && qm::EventPanelBase::isVideoPath[slot] && player->GetTexture())
-            shown = &player->GetTexture()->image();
-        eng::RawImage* picture = player ? player->gameObject()->GetComponent<eng::RawImage>() : nullptr;
-        if (!shown && picture && picture->enabled() && picture->texture) shown = &picture->texture->image();
-    }
-    if (!shown || shown->width() == 0) {
-        eng::Log::Warning("screenshot: the current slot shows nothing; no file written");
-        return;
-    }
-    eng::EncodedImage png = eng::ImageCodec::EncodePNG(*shown);
-    std::ofstream out(o_.screenshot, std::ios::binary);
-    if (!png.ok() || !out.write(reinterpret_cast<const char*>(png.bytes.data()), png.bytes.size())) {
-        eng::Log::Error("screenshot: cannot write " + o_.screenshot + (png.ok() ? "" : ": " + png.error));
-        return;
-    }
-    eng::Log::Info("screenshot: " + o_.screenshot);
+    if (eng::ScreenCapture::CaptureScreenshot(o_.screenshot)) eng::Log::Info("screenshot: " + o_.screenshot);
+    else eng::Log::Error("screenshot: cannot write " + o_.screenshot);
 }
 
 void Runner::NoteScene() {
@@ -396,6 +379,7 @@ int Runner::Run() {
 
     eng::Engine engine;
     eng::ImageCodec::InstallTextureDecoder();
+    eng::Compositor::Install();
     if (o_.xrFail) engine.Service<eng::XRFacilityService>().SetInitFails(true);
     auto& gallery = engine.Service<eng::GalleryService>();
     if (!o_.gallery.empty()) gallery.SetStorageRoot(o_.gallery);

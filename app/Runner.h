@@ -33,7 +33,7 @@ struct RunOptions {
     std::string gallery;  // the phone storage root
     std::vector<std::string> picks;  // answers to the gallery's picks, in order ("cancel" = none)
     std::string permissions;         // granted, ask or denied: read permission of pictures and videos
-    std::string screenshot;          // PNG written at the end
+    std::string screenshot;          // PNG of the composited screen, written at the end
     bool xrFail = false;             // the XR facility fails to initialise
     bool quiet = false;
 };

@@ -1,12 +1,15 @@
 #include "platform/render/Graphics.h"
 
+#include <algorithm>
 #include <exception>
+#include <mutex>
 #include <set>
 #include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Material.h"
+#include "platform/render/Rasterizer.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
@@ -75,18 +78,29 @@ void Graphics::BlitToImage(const Texture* src, Image& dst, const PixelRect& rect
     ctx.pass = pass < 0 ? 0 : pass;
     ctx.width = rect.width;
     ctx.height = rect.height;
-    try {
-        for (int y = clip.y; y < clip.y + clip.height; ++y) {
-            ctx.y = y - rect.y;
-            for (int x = clip.x; x < clip.x + clip.width; ++x) {
-                ctx.x = x - rect.x;
-                Vector2 uv((ctx.x + 0.5f) / rect.width, (ctx.y + 0.5f) / rect.height);
-                dst.SetPixel(x, y, Color32(shader->Run(ctx, uv)));
+    // Every pixel is independent: bands of rows run on the shared workers, each with its own context,
+    // so the result is the same whatever the thread count.
+    const int bands = std::min(clip.height, 64);
+    std::mutex failureLock;
+    std::string failure;
+    raster::Workers::Shared().Run(bands, [&](int band) {
+        ShaderContext local = ctx;
+        const int y0 = clip.y + clip.height * band / bands, y1 = clip.y + clip.height * (band + 1) / bands;
+        try {
+            for (int y = y0; y < y1; ++y) {
+                local.y = y - rect.y;
+                for (int x = clip.x; x < clip.x + clip.width; ++x) {
+                    local.x = x - rect.x;
+                    Vector2 uv((local.x + 0.5f) / rect.width, (local.y + 0.5f) / rect.height);
+                    dst.SetPixel(x, y, Color32(shader->Run(local, uv)));
+                }
             }
+        } catch (const std::exception& e) {
+            std::lock_guard<std::mutex> lock(failureLock);
+            if (failure.empty()) failure = e.what();
         }
-    } catch (const std::exception& e) {
-        Log::Error("Graphics::Blit: shader '" + shader->name() + "' failed: " + e.what());
-    }
+    });
+    if (!failure.empty()) Log::Error("Graphics::Blit: shader '" + shader->name() + "' failed: " + failure);
 }
 
 void Graphics::Blit(const Texture* src, RenderTexture* dst, const Material* material, int pass) {
