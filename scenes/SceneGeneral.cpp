@@ -20,7 +20,9 @@
 #include "resources/Prefabs/TemplateText.h"
 #include "scenes/EyeRig.h"
 #include "scenes/ContentScene.h"
+#include "scenes/GazeCursor.h"
 #include "scenes/SceneParts.h"
+#include "scenes/WorldInput.h"
 #include "shell/CanvasScene.h"
 #include "shell/InitSet.h"
 #include "vrview/CanvasWorld.h"
@@ -54,7 +56,7 @@ Slot MakeSlot(int i, eng::Object* parent, eng::Vector2 size, eng::Vector2 pos, b
     return {display, player};
 }
 
-void BuildWorld(CanvasScene* hub) {
+void BuildWorld(CanvasScene* hub, EventPanel* panel) {
     eng::Object* cam = eng::Object::Create("Main Camera");
     cam->AddComponent<eng::Camera>();
 
@@ -63,8 +65,7 @@ void BuildWorld(CanvasScene* hub) {
     world->rectTransform()->SetSizeDelta({1920, 1080});
     world->transform()->SetLocalPosition({0, 0, 10});
     world->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
-    auto* canWorld = world->AddComponent<CanvasWorld>();
-    hub->canWorldScr = canWorld;
+    world->AddComponent<CanvasWorld>();  // its settings come with the world input below
 
     AddSlotAnchors(world, hub);
     // A point straight ahead of the camera, on the world canvas.
@@ -76,11 +77,23 @@ void BuildWorld(CanvasScene* hub) {
     gyro->AddComponent<gyroscope>();
     hub->gyroscopeG = gyro;
 
+    // The headset button, the head shake and the gaze openers of the world menu; the gaze cursor.
+    WorldInputSetup ws;
+    ws.world = world;
+    ws.hub = hub;
+    ws.panel = panel->gameObject();
+    ws.eventPanelBut = panel->_EventPanelBut.get();
+    ws.cameraT = cam->transform();
+    ws.startTextG = panel->StartTextG.get();
+    ws.canvasDistance = 10;
+    WorldInput wi = AddWorldInput(ws);
+    AddGazeCursor(cam->transform(), wi.canvas);
+
     // The flat scene does not use the XR head tracking: coming back here stops it.
     eng::Object::Create("VrModeController")->AddComponent<VrModeController2>()->isGoogleVR = false;
 }
 
-void BuildPanel(eng::Object* root, CanvasScene* hub) {
+EventPanel* BuildPanel(eng::Object* root, CanvasScene* hub) {
     eng::Object* panelObj = eng::Object::CreateUI("EventPanel", root);
     Stretch(panelObj);
     // Child 0 of the panel: the next/previous keeper and the usage report.
@@ -153,6 +166,7 @@ void BuildPanel(eng::Object* root, CanvasScene* hub) {
     // The speed button.
     parts::PushButton("PlaySpeed", panelObj, "倍速", {880, -460}, {140, 90}, 36)
         ->onClick.AddPersistentListener(panel, "OnOpenPlaySpeed");
+    return panel;
 }
 
 
@@ -164,9 +178,9 @@ void BuildSceneGeneral() {
     hub->enableButs = {true, true, true, true, true, true, true, true, true, false};
     root->AddComponent<ComBoScript>();
 
-    BuildPanel(root, hub);  // child 0
+    EventPanel* panel = BuildPanel(root, hub);  // child 0
     AddStartUp(root, hub);
-    BuildWorld(hub);
+    BuildWorld(hub, panel);
     AddEyeRig(hub);
 }
 

@@ -14,13 +14,24 @@
 
 #include "media/library/NextPathScr.h"
 #include "media/playback/EventPanel3D.h"
+#include "media/playback/_EventPanel3D.h"
 #include "online/ComBoScript.h"
 #include "online/gyroscope_Y.h"
 #include "platform/device/XRFacility.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "platform/media/ApplyToMaterial.h"
+#include "platform/media/VideoPlayer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ChromaKeyShader.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "resources/Prefabs/TemplateText.h"
 #include "scenes/ContentScene.h"
@@ -107,6 +118,13 @@ void BuildRig(CanvasScene* hub) {
 }
 
 void BuildPanel(eng::Object* root, CanvasScene* hub) {
+    // The eye screens stand this far ahead of the eyes, beyond the world canvas; the camera picture of the
+    // green screen behind them.
+    constexpr float kScreenZ = 20, kCameraFeedZ = 30;
+    constexpr float kScreenHeight = 9;  // world units; the meshes carry the aspect
+    // Each eye renderer sits on its own layer, so that each eye camera can leave out the other's.
+    constexpr int kLeftEyeLayer = 8, kRightEyeLayer = 9;
+
     eng::Object* panelObj = eng::Object::CreateUI("EventPanel", root);
     Stretch(panelObj);
     // Child 0 of the panel: the next/previous keeper and the usage report.
@@ -116,6 +134,136 @@ void BuildPanel(eng::Object* root, CanvasScene* hub) {
     auto* panel = panelObj->AddComponent<EventPanel3D>();
     panel->canSceScr = hub;
     panel->CanvasCameraT = root->transform();
+    panel->isGeneralLR = true;
+    panel->SelectingAlbumTypePre = eng::Resources::Load("Prefabs/SelectingAlbumType");
+    panel->fastForwardPre = eng::Resources::Load("Prefabs/fastForward");
+
+    // The eye meshes: a quad of the given aspect (width / height, height 1) showing the uv rectangle.
+    auto eyeMesh = [](const std::string& name, float aspect, eng::Vector2 uvMin, eng::Vector2 uvMax) {
+        eng::Mesh* m = eng::Mesh::CreateQuad(name);
+        for (eng::Vector3& v : m->vertices) v.x *= aspect;
+        m->uv = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}};
+        return m;
+    };
+    constexpr float kWide = 16.f / 9.f;         // half of a 3840 x 1080 or of a 1920 x 2160 frame
+    constexpr float kTall = 1080.f / 960.f;     // half of a 1080 x 1920 frame
+    panel->PanoramicL = eyeMesh("PanoramicL", kWide, {0, 0}, {0.5f, 1});
+    panel->PanoramicR = eyeMesh("PanoramicR", kWide, {0.5f, 0}, {1, 1});
+    panel->PanoramicU_Square = eyeMesh("PanoramicU_Square", kWide, {0, 0.5f}, {1, 1});
+    panel->PanoramicD_Square = eyeMesh("PanoramicD_Square", kWide, {0, 0}, {1, 0.5f});
+    panel->PanoramicU = eyeMesh("PanoramicU", kTall, {0, 0.5f}, {1, 1});
+    panel->PanoramicD = eyeMesh("PanoramicD", kTall, {0, 0}, {1, 0.5f});
+
+    for (int i = 0; i < 3; ++i) {
+        panel->Screen3DMats[i] = eng::Material::Create("Unlit/Texture");
+        panel->Screen3DMats[i]->SetName("Screen3DMat" + std::to_string(i));
+    }
+    panel->ChromaKeyMat = eng::ChromaKeyShader::CreateMaterial();
+
+    // A mesh screen: renderer and filter, and (with a slot) the slot's material display and, on a child,
+    // its player.
+    auto meshScreen = [&](const std::string& name, eng::Object* parent, eng::Mesh* mesh, int slot, int matSlot) {
+        eng::Object* o = eng::Object::Create(name, parent);
+        o->AddComponent<eng::MeshFilter>()->sharedMesh = mesh;
+        o->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(panel->Screen3DMats[matSlot]);
+        if (slot >= 0) {
+            eng::Object* playerObj = eng::Object::Create("MediaPlayer" + std::to_string(slot), o);
+            auto* player = playerObj->AddComponent<eng::VideoPlayer>();
+            auto* display = o->AddComponent<eng::ApplyToMaterial>();
+            display->mediaPlayer = player;
+            display->material = panel->Screen3DMats[matSlot];
+            panel->mediaPlayer[slot] = player;
+        }
+        return o;
+    };
+
+    // The single screen: the left eye's renderer with slot 0's player, the right eye's as its child.
+    eng::Object* screens = eng::Object::Create("Screens3D");
+    eng::Object* left = meshScreen("ScreenL", screens, panel->PanoramicL.get(), 0, 0);
+    left->transform()->SetLocalPosition({0, 0, kScreenZ});
+    left->transform()->SetLocalScale({kScreenHeight, kScreenHeight, 1});
+    left->SetLayer(kLeftEyeLayer);
+    eng::Object* right = meshScreen("ScreenR", left, panel->PanoramicR.get(), -1, 0);
+    right->SetLayer(kRightEyeLayer);
+    panel->ScreenMeshRender = left->GetComponent<eng::MeshRenderer>();
+    panel->ScreenMeshRenderR = right->GetComponent<eng::MeshRenderer>();
+
+    // Screens A and B, side by side, hidden until the double layout.
+    eng::Object* ab = eng::Object::Create("ScreenAB", screens);
+    for (int i = 1; i <= 2; ++i) {
+        eng::Object* s = meshScreen(i == 1 ? "ScreenA" : "ScreenB", ab, eng::Mesh::CreateQuad(i == 1 ? "QuadA" : "QuadB"), i, i);
+        s->transform()->SetLocalPosition({i == 1 ? -7.5f : 7.5f, 0, kScreenZ});
+        s->transform()->SetLocalScale({14, 14 / kWide, 1});
+    }
+    ab->SetActive(false);
+    panel->ScreenABT = ab->transform();
+
+    // The camera picture behind keyed media; the camera background drives its material.
+    eng::Object* feed = eng::Object::Create("WebCamTexture", screens);
+    feed->AddComponent<eng::MeshFilter>()->sharedMesh = eng::Mesh::CreateQuad("WebCamQuad");
+    feed->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(eng::Material::Create("Unlit/Texture"));
+    feed->transform()->SetLocalPosition({0, 0, kCameraFeedZ});
+    feed->transform()->SetLocalScale({kCameraFeedZ * 2 * kWide, kCameraFeedZ * 2, 1});
+    feed->SetActive(false);
+    panel->WebCamTextureG = feed;
+
+    // The tap-catching image under everything else: taps and drags on the empty view.
+    eng::Object* tap = eng::Object::CreateUI("EventPanelBut", panelObj);
+    Stretch(tap);
+    auto* tapImage = tap->AddComponent<eng::UiImage>();
+    tapImage->color = eng::Color(0, 0, 0, 0);
+    tap->AddComponent<eng::Button>()->onClick.AddPersistentListener(panel, "OnDoubleClick");
+    tap->AddComponent<_EventPanel3D>()->ep3D = panel;
+    panel->_EventPanelBut = tapImage;
+
+    // The holders of A and B with their empty-screen hints, one in each half of the view.
+    eng::Object* holders = Box("ScreenABUI", panelObj, {1920, 1080});
+    for (int i = 1; i <= 2; ++i) {
+        eng::Object* h = Box(i == 1 ? "ScreenAUI" : "ScreenBUI", holders, {900, 200}, {i == 1 ? -480.f : 480.f, 0});
+        parts::Label("Text", h, i == 1 ? "双击选择A屏媒体" : "双击选择B屏媒体", {0, 0}, {900, 120}, 44);
+    }
+    holders->SetActive(false);
+    panel->ScreenABUIT = holders->transform();
+
+    // The start hint: a double tap on it opens the media picker.
+    eng::Object* hint = Box("StartText", panelObj, {1200, 300});
+    hint->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0);
+    hint->AddComponent<eng::Button>()->onClick.AddPersistentListener(panel, "OnStartDoubleClick");
+    parts::Label("Hint", hint, "双击屏幕选择视频或图片", {0, 0}, {1200, 140}, 56);
+    panel->StartTextG = hint;
+
+    // Menu openers of screens A and B, shown only in the double layouts.
+    for (int i = 1; i <= 2; ++i) {
+        eng::Button* b = parts::PushButton(i == 1 ? "OpenMenuA" : "OpenMenuB", panelObj, "菜单",
+                                           {i == 1 ? -880.f : 880.f, 460}, {140, 90}, 36);
+        b->onClick.AddPersistentListener(hub, "OnOpenMenu", i);
+        b->gameObject()->SetActive(false);
+        (i == 1 ? panel->OpenMenuAG : panel->OpenMenuBG) = b->gameObject();
+    }
+
+    // The seek bar along the bottom: a touch on it cancels the pending hide, its release seeks.
+    eng::Object* bar = Box("ProgressBar", panelObj, {1600, 40}, {0, -480});
+    bar->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.25f);
+    eng::Object* fillArea = eng::Object::CreateUI("Fill Area", bar);
+    Stretch(fillArea);
+    eng::Object* fill = eng::Object::CreateUI("Fill", fillArea);
+    Stretch(fill);
+    fill->AddComponent<eng::UiImage>()->color = eng::Color(0.12f, 0.52f, 0.95f, 1);
+    auto* slider = bar->AddComponent<eng::Slider>();
+    slider->SetFillRect(fill->rectTransform());
+    auto* trigger = bar->AddComponent<eng::EventTrigger>();
+    trigger->Add(eng::EventTriggerType::PointerDown).AddPersistentListener(panel, "OnProgressBarChange", 0);
+    trigger->Add(eng::EventTriggerType::PointerUp).AddPersistentListener(panel, "OnProgressBarChange", 2);
+    bar->SetActive(false);
+    panel->progressBar = slider;
+
+    // The speed button and the two eye-mesh switches.
+    parts::PushButton("PlaySpeed", panelObj, "倍速", {880, -460}, {140, 90}, 36)
+        ->onClick.AddPersistentListener(panel, "OnOpenPlaySpeed");
+    parts::PushButton("HalfScreen", panelObj, "半屏", {-880, -460}, {140, 90}, 36)
+        ->onClick.AddPersistentListener(panel, "OnHalfScreenSwitch");
+    parts::PushButton("UDLRScreen", panelObj, "上下/左右", {-700, -460}, {200, 90}, 36)
+        ->onClick.AddPersistentListener(panel, "OnUDLRScreenSwitch");
 }
 
 

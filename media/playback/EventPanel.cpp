@@ -4,16 +4,22 @@
 #include <cmath>
 #include <cstdio>
 
+#include "media/playback/DoubleZoom.h"
+#include "media/playback/SystemVolumePanel.h"
 #include "online/gyroscope_Y.h"
 #include "platform/device/Gallery.h"
+#include "platform/device/Input.h"
+#include "platform/device/Screen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
 #include "platform/media/DisplayUGUI.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "shell/CanvasScene.h"
 #include "shell/Menu.h"
 #include "shell/MenuWorld.h"
@@ -29,6 +35,18 @@ constexpr float kStartDelay = 0.5f;    // before the start routine reopens the l
 constexpr float kMaxImageSize = 20.f;
 constexpr float kDoubleZoom = 0.5f;    // zoom of A and B after a reset
 constexpr float kDoubleSide = 1000.f;  // side of A and B after a reset
+constexpr float kStopPoll = 0.04f;     // between the checks that a stopped player no longer plays
+constexpr float kSettle = 0.04f;       // after a layout's screens were swapped
+constexpr float kOverlayPoll = 0.02f;  // between the checks that A's loading overlay is gone
+constexpr float kToSingleWait = 0.1f;  // after A's or B's file was opened in slot 0
+constexpr float kZoomPeriod = 0.02f;
+constexpr float kZoomStep = 0.01f;
+constexpr float kPinchGain = 0.15f;    // zoom per pixel of finger spread per second of frame time
+constexpr float kAxisLock = 5.f;       // pixels one axis must lead the other by in one step
+constexpr float kScrubGain = 0.1f;     // seconds per pixel
+constexpr float kSeekHold = 2.f;       // a drag right after a seek keeps the sought position
+constexpr float kGestureEnd = 0.3f;
+constexpr float kBarHideDelay = 3.f;
 
 std::string FileName(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -45,6 +63,16 @@ eng::Vector2 SizeOf(const eng::RectTransform* rt) {
     if (!rt) return {};
     eng::Rect r = rt->rect();
     return {r.width, r.height};
+}
+
+// position / duration, 0 when the duration is unknown.
+float Fraction(double position, double duration) {
+    if (!(duration > 0) || !std::isfinite(position) || !std::isfinite(duration)) return 0.f;
+    return static_cast<float>(std::clamp(position / duration, 0.0, 1.0));
+}
+
+void SetActive(eng::Object* o, bool active) {
+    if (o) o->SetActive(active);
 }
 
 // Local rotation about the viewing axis, keeping the other two angles.
@@ -70,7 +98,13 @@ void EventPanel::Bind(eng::ClassBinder<EventPanel>& b) {
         .Method("SwitchGreenMR", &EventPanel::SwitchGreenMR)
         .Method("setGMRButActive", &EventPanel::setGMRButActive)
         .Method("OnLoadScenes", &EventPanel::OnLoadScenes)
-        .Method("StartRoutine", &EventPanel::StartRoutine);
+        .Method("StartRoutine", &EventPanel::StartRoutine)
+        .Method("SwitchToDouble", &EventPanel::SwitchToDouble)
+        .Method("SwitchScreenMode", &EventPanel::SwitchScreenMode)
+        .Method("OnZoomIn", &EventPanel::OnZoomIn)
+        .Method("OnZoomOut", &EventPanel::OnZoomOut)
+        .Method("Zooming", &EventPanel::Zooming)
+        .Method("OnEndDrag2", &EventPanel::OnEndDrag2);
 }
 
 // ---- Helpers ----
@@ -413,7 +447,7 @@ eng::Routine EventPanel::StartRoutine() {
 
     if (doubleType != 0) {
         // The layout routine reopens A and B.
-        StartCoroutine("SwitchScreenMode", static_cast<int>(doubleType));
+        StartLayoutRoutine(static_cast<ScreenLayout>(doubleType));
         co_return;
     }
     if (TempPath[0].size() < 2) co_return;  // nothing to reopen: the start hint stays
@@ -427,10 +461,291 @@ eng::Routine EventPanel::StartRoutine() {
         GetTexture2D(TempPath[0]);
 }
 
-// ---- Drags (the gestures come with the double screen) ----
+// ---- Layout ----
 
-void EventPanel::OnBeginDrag(float, float) {}
-void EventPanel::OnDrag(float, float) {}
-void EventPanel::OnEndDrag(float, float) {}
+void EventPanel::SwitchToDouble(ScreenLayout type) {
+    const auto t = static_cast<std::uint8_t>(type);
+    if (t > static_cast<std::uint8_t>(ScreenLayout::TopBottom)) {
+        eng::Log::Warning("ddd SwitchToDouble(): no layout " + std::to_string(t));
+        return;
+    }
+    if (doubleType == t) return;
+    const bool wasDouble = doubleType != 0;
+    doubleType = t;
+    isDouble = t > 0;
+    if (wasDouble && isDouble)
+        DoubleZoom();  // side by side and top/bottom: only the screens move
+    else
+        StartLayoutRoutine(type);
+}
+
+void EventPanel::StartLayoutRoutine(ScreenLayout type) {
+    // Two routines at once would both open files into the shared slots: the newer choice wins.
+    StopCoroutine("SwitchScreenMode");
+    StartCoroutine("SwitchScreenMode", eng::MakeValue(type));
+}
+
+void EventPanel::OpenIn(const std::string& path, bool isVideo) {
+    if (isVideo) LoadMovie(path);
+    else GetTexture2D(path);
+}
+
+eng::Routine EventPanel::StopSlot(int slot) {
+    eng::Ref<eng::VideoPlayer> p = Player(slot);
+    if (TempPath[slot].empty() || !isVideoPath[slot] || !p || !p->IsPlaying()) co_return;
+    p->Stop();
+    while (p && p->IsPlaying()) co_await eng::WaitForSeconds(kStopPoll);
+}
+
+void EventPanel::DestroyPicture(int slot) {
+    eng::RawImage* picture = PictureImage(slot);
+    eng::Texture* t = picture ? picture->texture.live() : nullptr;
+    if (!t) return;
+    eng::Destroy(t);
+    picture->texture = nullptr;
+}
+
+eng::Routine EventPanel::SwitchScreenMode(ScreenLayout type) {
+    if (type != ScreenLayout::Single) {
+        co_await StopSlot(0);
+        DestroyPicture(0);
+        if (SingleScreenRecT) SingleScreenRecT->gameObject()->SetActive(false);
+        eng::Resources::UnloadUnusedAssets();
+        co_await eng::WaitForSeconds(kSettle);
+
+        if (DoubleScreenRecT) DoubleScreenRecT->gameObject()->SetActive(true);
+        currScreen = 1;
+        if (TempPath[1].empty() && TempPath[2].empty()) {
+            if (!TempPath[0].empty()) {
+                OpenIn(TempPath[0], isVideoPath[0]);  // the single screen's file moves to A
+            } else {
+                eng::RectTransform* a = ShowRawImageRecT[1].live();
+                eng::RectTransform* b = ShowRawImageRecT[2].live();
+                if (a && b) {
+                    const float s = a->rect().width;
+                    const bool side = type == ScreenLayout::SideBySide;
+                    SetSize(DoubleScreenRecT.live(), side ? eng::Vector2(2 * s, s) : eng::Vector2(s, 2 * s));
+                    a->SetAnchoredPosition(side ? eng::Vector2(-s / 2, 0) : eng::Vector2(0, s / 2));
+                    b->SetAnchoredPosition(side ? eng::Vector2(s / 2, 0) : eng::Vector2(0, -s / 2));
+                }
+                DoubleZoom();
+            }
+        } else {
+            const bool aHolds = !TempPath[1].empty();
+            if (aHolds) OpenIn(TempPath[1], isVideoPath[1]);
+            if (!TempPath[2].empty()) {
+                if (aHolds) {
+                    // A's load reads the current slot at its steps: B becomes current only after it.
+                    co_await eng::WaitForSeconds(kOverlayPoll);
+                    while (Loading()) co_await eng::WaitForSeconds(kOverlayPoll);
+                }
+                currScreen = 2;
+                OpenIn(TempPath[2], isVideoPath[2]);
+            }
+        }
+        if (eng::ScrollRect* sr = ScrollRectCom.live()) sr->content = DoubleScreenRecT;
+    } else {
+        co_await StopSlot(1);
+        co_await StopSlot(2);
+        DestroyPicture(1);
+        DestroyPicture(2);
+        if (DoubleScreenRecT) DoubleScreenRecT->gameObject()->SetActive(false);
+        eng::Resources::UnloadUnusedAssets();
+        co_await eng::WaitForSeconds(kSettle);
+
+        currScreen = 0;
+        if (SingleScreenRecT) SingleScreenRecT->gameObject()->SetActive(true);
+        if (!TempPath[0].empty()) {
+            OpenIn(TempPath[0], isVideoPath[0]);
+        } else if (!TempPath[1].empty() || !TempPath[2].empty()) {
+            const int from = TempPath[1].empty() ? 2 : 1;
+            OpenIn(TempPath[from], isVideoPath[from]);
+            co_await eng::WaitForSeconds(kToSingleWait);
+        }
+        if (eng::ScrollRect* sr = ScrollRectCom.live()) sr->content = SingleScreenRecT;
+    }
+
+    const bool dbl = doubleType != 0;
+    SetActive(OpenMenuAG.live(), dbl);
+    SetActive(OpenMenuBG.live(), dbl);
+    if (!isDouble) co_return;
+    eng::Object* c0 = gameObject()->child(0);
+    if (auto* report = c0 ? c0->GetComponent<gyroscope_Y>() : nullptr) report->CalibrateY("ABScreen");
+}
+
+bool EventPanel::Loading() const {
+    CanvasScene* hub = canSceScr.live();
+    return hub && hub->LoadingVoideoClone;
+}
+
+void EventPanel::DoubleZoom() {
+    auto angle = [this](int slot) { return Angs[selfAngInx[slot] % Angs.size()]; };
+    qm::DoubleZoom(doubleType, DoubleScreenRecT.live(), ShowRawImageRecT[1].live(), angle(1),
+                   ShowRawImageRecT[2].live(), angle(2));
+}
+
+// ---- Zoom buttons ----
+
+void EventPanel::OnZoomIn(bool isDown) { Zoom(1.f, isDown); }
+void EventPanel::OnZoomOut(bool isDown) { Zoom(-1.f, isDown); }
+
+void EventPanel::Zoom(float dir, bool isDown) {
+    ZoomType = dir;
+    // A second press without a release must not run two timers.
+    CancelInvoke("Zooming");
+    if (isDown) InvokeRepeating("Zooming", 0.f, kZoomPeriod);
+}
+
+void EventPanel::Zooming() {
+    const int s = Slot();
+    scaleV[s] = std::clamp(scaleV[s] + ZoomType * kZoomStep, MinImageSize, kMaxImageSize);
+    ApplySlotSize(s);
+    if (doubleType != 0) DoubleZoom();
+}
+
+// ---- Drags ----
+
+void EventPanel::SetScrollEnabled(bool enabled) {
+    // With a world menu open the scroll view stays as the menu left it.
+    if (MenuWorldClone) return;
+    if (eng::ScrollRect* sr = ScrollRectCom.live()) sr->SetEnabled(enabled);
+}
+
+void EventPanel::StartPinch() {
+    const eng::Vector2 p0 = eng::Input::GetTouch(0).position, p1 = eng::Input::GetTouch(1).position;
+    tmpDis = eng::Vector2::Distance(p0, p1);
+    const eng::Vector2 mid = (p0 + p1) * 0.5f;
+    eng::RectTransform* rt = ShowRawImageRecT[Slot()].live();
+    const eng::Vector3 at = rt ? rt->localPosition() : eng::Vector3();
+    OffsetX = mid.x - at.x;
+    OffsetY = mid.y - at.y;
+    pinchLive_ = true;
+}
+
+void EventPanel::OnBeginDrag(float x, float y) {
+    isDraging = true;
+    if (eng::Input::touchCount() >= 2) {
+        isTouchCount2 = true;
+        clickCount = -1;
+        if (IsBarShown()) progressBarFalse();
+        SetScrollEnabled(false);
+        StartPinch();
+        return;
+    }
+    pinchLive_ = false;
+    const int s = Slot();
+    // Within 2 s of a seek the player may not report the sought position yet: keep fra.
+    if (SlotHasVideo(s) && eng::Time::time() >= nextFraSyn) fra = Player(s)->GetCurrentTime();
+    tmpDataX = x;
+    tmpDataY = y;
+}
+
+void EventPanel::OnDrag(float x, float y) {
+    isDraging = true;
+    if (eng::Input::touchCount() >= 2) {
+        clickCount = -1;
+        isTouchCount2 = true;
+        if (!pinchLive_) {
+            // The second finger landed after the drag began: measure from here, so nothing jumps.
+            StartPinch();
+            return;
+        }
+        const eng::Vector2 p0 = eng::Input::GetTouch(0).position, p1 = eng::Input::GetTouch(1).position;
+        const float d = eng::Vector2::Distance(p0, p1);
+        const float grow = (d - tmpDis) * eng::Time::deltaTime() * kPinchGain;
+        if (doubleType != 0) {
+            const int slot = x > eng::Screen::width() / 2.f ? 2 : 1;
+            scaleV[slot] = std::clamp(scaleV[slot] + grow, MinImageSize, kMaxImageSize);
+            ApplySlotSize(slot);
+            DoubleZoom();
+        } else {
+            scaleV[0] = std::clamp(scaleV[0] + grow, MinImageSize, kMaxImageSize);
+            ApplySlotSize(0);
+            const eng::Vector2 mid = (p0 + p1) * 0.5f;
+            if (eng::RectTransform* rt = ShowRawImageRecT[0].live())
+                rt->SetLocalPosition(eng::Vector3(mid.x - OffsetX, mid.y - OffsetY, 0));
+        }
+        tmpDis = d;
+        return;
+    }
+    pinchLive_ = false;
+    if (isTouchCount2 || !eng::Input::GetMouseButton(0)) return;
+
+    const float dx = x - tmpDataX, dy = y - tmpDataY;
+    if (!isDragX && !isDragY) {
+        if (std::abs(dx) > std::abs(dy) + kAxisLock) {
+            isDragX = true;
+        } else if (std::abs(dx) < std::abs(dy) - kAxisLock) {
+            isDragY = true;
+        } else {
+            tmpDataX = x;
+            tmpDataY = y;
+            return;
+        }
+    }
+    const int s = Slot();
+    if (isDragX) {
+        if (SlotHasVideo(s)) {
+            eng::VideoPlayer* p = Player(s);
+            if (p->IsPlaying()) {
+                p->Pause();
+                isDragToPause = true;
+            }
+            const double duration = getVfc();
+            fra = std::max(0.0, fra + dx * kScrubGain);
+            if (duration > 0) fra = std::min(fra, duration);  // an unknown length bounds only the start
+            if (progressBar) {
+                if (!IsBarShown()) {
+                    CancelInvoke("progressBarFalse");
+                    ShowBar(true);
+                }
+                SetBarValue(Fraction(fra, duration));
+            }
+            clickCount = -1;
+        }
+    } else {
+        OpenVolumePopup(x);
+        clickCount = -1;
+    }
+    tmpDataX = x;
+    tmpDataY = y;
+}
+
+void EventPanel::OpenVolumePopup(float x) {
+    if (SystemVolumePanelPre.empty()) SystemVolumePanelPre = eng::Resources::Load("Prefabs/SystemVolumePanel");
+    if (SystemVolumePanelClone) return;
+    eng::Object* popup = eng::Resources::Instantiate(SystemVolumePanelPre, transform()->parent());
+    if (!popup) return;
+    SystemVolumePanelClone = popup;
+    const int slot = doubleType == 0 ? 0 : x > eng::Screen::width() / 2.f ? 2 : 1;
+    if (auto* panel = popup->GetComponent<SystemVolumePanel>()) panel->Init(Player(slot));
+}
+
+void EventPanel::OnEndDrag(float, float) {
+    SetScrollEnabled(true);
+    pinchLive_ = false;
+    CancelInvoke("OnEndDrag2");
+    Invoke("OnEndDrag2", kGestureEnd);
+    const int s = Slot();
+    if (!SlotHasVideo(s)) return;
+    eng::VideoPlayer* p = Player(s);
+    nextFraSyn = eng::Time::time() + kSeekHold;
+    if (isDragX) p->Seek(fra);
+    if (isDragToPause) {
+        isDragToPause = false;
+        p->Play();
+    }
+    if (IsBarShown()) {
+        CancelInvoke("progressBarFalse");
+        Invoke("progressBarFalse", kBarHideDelay);
+    }
+}
+
+void EventPanel::OnEndDrag2() {
+    isTouchCount2 = false;
+    isDraging = false;
+    isDragX = false;
+    isDragY = false;
+}
 
 }  // namespace qm

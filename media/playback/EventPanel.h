@@ -10,10 +10,17 @@
 // becomes current while it runs. Every load ends with the loading overlay hidden: a video that cannot be
 // played leaves the error overlay instead; a picture that cannot be read leaves the slot as it was.
 //
+// It also switches between the single screen and the two screens A and B (side by side or top/bottom),
+// and takes the hands: the zoom buttons, a two-finger pinch, a one-finger horizontal drag that scrubs a
+// video (the player is sought when the finger lifts) and a one-finger vertical swipe that opens the
+// volume and brightness popup. A drag's axis is locked once, by the first step that moves more than
+// 5 pixels further along one axis than the other.
+//
 // Messages: "LoadMovie" (string path), "GetTexture2D" (string path), "WaitNextPlay" (string path or ""),
 // "SwitchGreenMR" (object indicator), "setGMRButActive" (object indicator), "OnGyroscopeSwitch" (a bool
-// is ignored), "OnLoadScenes". Bindings: RotateShowRawImage, ShowRImageRTextureAdjustment. Routines:
-// "LoadMovie2", "GetTexture2D2", "GotVideo2", "StartRoutine".
+// is ignored), "OnLoadScenes", "SwitchToDouble" (int ScreenLayout), "OnZoomIn" / "OnZoomOut" (bool: held
+// down). Bindings: RotateShowRawImage, ShowRImageRTextureAdjustment. Timers: "Zooming", "OnEndDrag2".
+// Routines: "LoadMovie2", "GetTexture2D2", "GotVideo2", "StartRoutine", "SwitchScreenMode".
 #pragma once
 #include <array>
 #include <memory>
@@ -25,6 +32,7 @@
 namespace eng {
 class Material;
 class RawImage;
+class ScrollRect;
 }  // namespace eng
 
 namespace qm {
@@ -40,7 +48,18 @@ public:
     std::string _tempPath;                        // the video opened last
     float LensSize = 0;          // height of the single screen's container, read at the first fit
     eng::Vector2 OriTexSize{};   // pixel size of the file opened last, in whichever slot
-    bool isDragToPause = false;  // a drag paused the video; a new load clears it
+    // ---- Gestures ----
+    float ZoomType = 0;                     // +1 while zoom-in is held, -1 for zoom-out
+    eng::Ref<eng::ScrollRect> ScrollRectCom;  // template setting, may be absent: pans the screen container
+    float tmpDis = 0;                       // pixels between the two touches at the previous pinch step
+    float tmpDataX = 0, tmpDataY = 0;       // pointer at the previous drag step
+    float OffsetX = 0, OffsetY = 0;         // touches' midpoint minus the current screen's local position
+    bool isDragToPause = false;             // a drag paused the video; a new load clears it
+    bool isDragX = false;                   // the one-finger drag is locked horizontal (scrubbing)
+    bool isDragY = false;                   // ... vertical (volume swipe)
+    bool isTouchCount2 = false;             // a second finger took part in this drag
+    eng::TemplateRef SystemVolumePanelPre;  // "Prefabs/SystemVolumePanel", loaded once
+    eng::Ref<eng::Object> SystemVolumePanelClone;  // the open popup, or empty
 
     // ---- Loads ----
     void LoadMovie(std::string path);
@@ -68,10 +87,27 @@ public:
     // Stops the current slot's player before the scene goes.
     void OnLoadScenes();
 
+    // ---- Layout ----
+    // Single to double and back go through the routine SwitchScreenMode (a new one stops the one
+    // under way); side by side and top/bottom swap at once.
+    void SwitchToDouble(ScreenLayout type);
+    // Stops what must stop and opens each slot's file in the slot the new layout shows it in.
+    eng::Routine SwitchScreenMode(ScreenLayout type);
+    // Lays out screens A and B by their current sizes and turns (nothing in the single layout).
+    void DoubleZoom() override;
+
+    // ---- Zoom buttons ----
+    void OnZoomIn(bool isDown);
+    void OnZoomOut(bool isDown);
+    // One step of a held zoom button: the current slot's zoom by 0.01.
+    void Zooming();
+
     // Pointer positions in screen pixels, from the drag forwarder _EventPanel.
     void OnBeginDrag(float x, float y);
     void OnDrag(float x, float y);
     void OnEndDrag(float x, float y);
+    // 0.3 s after a drag: the gesture is over.
+    void OnEndDrag2();
 
     // The first enable starts StartRoutine, which reopens the media of the last scene.
     void OnEnable() override;
@@ -101,8 +137,24 @@ private:
     void ShowLoadError(const std::string& path);
     void ShowFileInMenus(const std::string& path, bool isVideo);
 
+    // Starts SwitchScreenMode, stopping the one under way.
+    void StartLayoutRoutine(ScreenLayout type);
+    // Opens a slot's file in the current slot, as a video or a picture.
+    void OpenIn(const std::string& path, bool isVideo);
+    // Stops the slot's player if it plays a video, and waits until it reports stopped.
+    eng::Routine StopSlot(int slot);
+    void DestroyPicture(int slot);
+    void Zoom(float dir, bool isDown);
+    void OpenVolumePopup(float x);
+    void SetScrollEnabled(bool enabled);
+    // Measures the two touches as the start of a pinch.
+    void StartPinch();
+    // The hub's loading overlay is shown.
+    bool Loading() const;
+
     std::array<PendingVideo, 3> pending_;
     bool startRan_ = false;
+    bool pinchLive_ = false;  // the previous drag step had two touches
 };
 
 }  // namespace qm

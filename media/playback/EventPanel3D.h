@@ -1,17 +1,160 @@
-// The stereo playback panel of the scene "GeneralLR" and the environment scenes. Its loading, double
-// screen and field-of-view gestures come later; for now it is the shared core.
+// The stereo playback panel of the scene "GeneralLR" and of the 3D scenes that show media on screen
+// meshes. It shares the flat panel's core (taps, cover count, seek bar, controller axes, next/previous)
+// and differs in how it shows a file:
+//
+// - UI screens (displayUGUI set): each slot's player object carries the picture image, the slot's UI
+//   display shows videos; nothing is fitted, turned or scaled.
+// - Mesh screens (displayUGUI empty): each slot's player object is a child of an object whose material
+//   display (ApplyToMaterial) puts the video on Screen3DMats[slot]; a picture becomes the material's main
+//   texture with the display off. Outside the stereo scene the aspect is corrected by the main-texture
+//   tiling (x = f * h / w, f 1.8 single, 1.0 A/B, snapped to 1 within (0.9, 1.1)).
+// - In the stereo scene (isGeneralLR) the two eye renderers show slot 0's material through a pair of eye
+//   meshes chosen from r = h / w: below 0.6667 side by side, below 1.3333 over-under near square, else
+//   over-under tall. A half-screen switch shows both eyes the left half.
+// - The green screen is one switch for slot 0 only: both eye renderers go to ChromaKeyMat and the camera
+//   picture (WebCamTextureG) shows behind them. Switches within 0.5 s of the last are dropped.
+// - Zoom is the field of view of the view camera and of the camera on its child 0, in [10, 130].
+//
+// A load works on the slot that was current when it started and on the path it was given. Every load
+// ends with the loading overlay hidden, or with the error overlay for a video that cannot be played.
+// Sizes of 0 skip the tiling and the eye-mesh choice.
+//
+// Messages: "LoadMovie" (string), "GetTexture2D" (string), "WaitNextPlay" (string or ""), "SwitchGreenMR"
+// (object indicator), "setGMRButActive" (object indicator), "OnLoadScenes", "SwitchToDouble" (int
+// ScreenLayout), "OnZoomIn" (bool held), "OnZoomOut" (bool held). Bindings: OnHalfScreenSwitch,
+// OnUDLRScreenSwitch. Timers: "Zooming", "OnEndDrag2". Routines: "LoadMovie2", "GetTexture2D2",
+// "SwitchScreenMode" (int), "StartRoutine".
 #pragma once
+#include <array>
+#include <memory>
+#include <string>
+
 #include "media/playback/EventPanelBase.h"
+#include "platform/media/VideoPlayer.h"
+#include "platform/render/Mesh.h"
+
+namespace eng {
+class ApplyToMaterial;
+class Material;
+class MeshRenderer;
+class RawImage;
+class Texture;
+class Transform;
+}  // namespace eng
 
 namespace qm {
 
 class EventPanel3D : public EventPanelBase {
     QM_COMPONENT(EventPanel3D, EventPanelBase)
 public:
-    // Pointer positions in screen pixels, from the drag forwarder _EventPanel3D.
+    static void Bind(eng::ClassBinder<EventPanel3D>& b);
+
+    // ---- Fields (scene settings are filled by the scene) ----
+    bool isGeneralLR = false;  // scene setting: the stereo scene
+    bool isGreenMR = false;    // slot 0 is keyed
+    eng::Ref<eng::MeshRenderer> ScreenMeshRender;   // left eye / single screen; carries slot 0's display
+    eng::Ref<eng::MeshRenderer> ScreenMeshRenderR;  // right eye
+    eng::Ref<eng::Transform> ScreenABT;             // the A and B screen meshes
+    eng::Ref<eng::Transform> ScreenABUIT;           // holders of A (child 0) and B (child 1), with a "Text" hint
+    eng::Ref<eng::Mesh> PanoramicL, PanoramicR;     // halves of a side-by-side frame
+    eng::Ref<eng::Mesh> PanoramicU, PanoramicD;     // halves of a tall over-under frame
+    eng::Ref<eng::Mesh> PanoramicU_Square, PanoramicD_Square;  // halves of a near-square over-under frame
+    bool isHalfScreen = false;  // both eyes see the left half; loads leave the meshes alone
+    bool isLToR = false;        // the eye pair is side by side (else over-under)
+    eng::Ref<eng::Object> WebCamTextureG;  // the camera picture behind keyed media
+    float switchInter = 0;                 // game seconds before which a green-screen switch is dropped
+    std::shared_ptr<eng::Material> ChromaKeyMat;
+    std::array<std::shared_ptr<eng::Material>, 3> Screen3DMats;  // per slot, mesh screens
+    float ZoomType = 1;                    // +1 zoom in, -1 zoom out
+    eng::TemplateRef visualFieldTextPre;   // "Prefabs/visualFieldText", loaded on first use
+    eng::Ref<eng::Object> visualFieldTextClone;
+    float tmpDis = 0;                      // pixels between the fingers at the last pinch event
+    float tmpDataX = 0, tmpDataY = 0;      // pointer at the last drag event
+    bool isDragToPause = false;            // the scrub paused the video; it plays again at the drag's end
+    bool isDragX = false, isDragY = false;  // the one-finger drag is locked to scrub / volume
+    bool isTouchCount2 = false;            // a pinch happened in this gesture
+    eng::TemplateRef SystemVolumePanelPre;  // "Prefabs/SystemVolumePanel", loaded on first use
+    eng::Ref<eng::Object> SystemVolumePanelClone;
+
+    // ---- Loads ----
+    void LoadMovie(std::string path);
+    eng::Routine LoadMovie2(std::string path);
+    // The listener a video load subscribes to its slot's player; it acts on Error and FirstFrameReady.
+    void HandleEvent(eng::VideoPlayer* mp, eng::VideoEventType et, eng::VideoErrorCode code);
+    eng::Routine GotVideo2(eng::Ref<eng::VideoPlayer> mp, std::string path);
+    void GetTexture2D(std::string path);
+    eng::Routine GetTexture2D2(std::string path);
+    void WaitNextPlay(std::string fileName);
+
+    // ---- Switches ----
+    void OnHalfScreenSwitch();
+    void OnUDLRScreenSwitch();
+    void SwitchGreenMR(eng::Object* indicator);
+    void setGMRButActive(eng::Object* indicator);
+
+    // ---- Layout ----
+    void SwitchToDouble(int type);
+    eng::Routine SwitchScreenMode(int type);
+
+    // ---- Zoom and gestures ----
+    void OnZoomIn(bool isDown);
+    void OnZoomOut(bool isDown);
+    void Zooming();
     void OnBeginDrag(float x, float y);
     void OnDrag(float x, float y);
     void OnEndDrag(float x, float y);
+    void OnEndDrag2();
+
+    void OnLoadScenes();
+
+    // The first enable starts StartRoutine.
+    void OnEnable() override;
+    eng::Routine StartRoutine();
+
+    // x = f * h / w with f 1.8 in the single layout and 1 in A/B, snapped to 1 within (0.9, 1.1);
+    // 0 when a side is 0.
+    static double TilingX(double w, double h, bool single);
+    // The label text: the field of view to a whole number, halves to the even neighbour.
+    static std::string FovText(float fov);
+
+private:
+    struct PendingVideo {
+        std::string path;
+        int listener = 0;  // 0: none subscribed
+    };
+
+    bool UiScreens() const;
+    int SlotOf(const eng::VideoPlayer* mp) const;
+    eng::RawImage* PictureImage(int slot) const;
+    // The material display on the parent of the slot's player object (mesh screens).
+    eng::ApplyToMaterial* MaterialDisplay(int slot) const;
+    // The material that holds a picture of the slot: ChromaKeyMat for keyed slot 0.
+    std::shared_ptr<eng::Material> PictureMaterial(int slot) const;
+    void DropPendingVideo(int slot);
+    void ClearCoverMark(int slot);
+    void RemoveStartHint();
+    // Removes the empty-screen hint of A or B.
+    void RemoveSlotHint(int slot);
+    void ShowLoading();
+    void HideLoading();
+    void ShowLoadError(const std::string& path);
+    void ShowFileInMenus(const std::string& path, bool isVideo);
+    void SetEyeMeshes(eng::Mesh* left, eng::Mesh* right);
+    void ChooseEyeMeshes(int w, int h);
+    void SetEyeMaterial(const std::shared_ptr<eng::Material>& mat);
+    // Sets scaleV[0] (clamped) on both view cameras.
+    void SetFieldOfView(float fov);
+    void ShowFovLabel();
+    void ShowSingle(bool show);
+    void ShowDouble(bool show);
+    void RestartSwitchScreenMode(int type);
+    // Opens `path` in the current slot as a video or a picture.
+    void Open(const std::string& path, bool isVideo);
+    eng::Routine StopAndWait(int slot);
+    void FinishSwitch();
+
+    std::array<PendingVideo, 3> pending_;
+    bool startRan_ = false;
 };
 
 }  // namespace qm

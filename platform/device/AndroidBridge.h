@@ -15,8 +15,11 @@
 // - A class marked missing cannot be instantiated: the instance is invalid, the failure is logged, and
 //   its calls are recorded but answer nothing.
 // - The first instance of the process (and of the whole test run) is 1; ids only grow.
-// - Still to come here: intents and URLs, the audio service's music-stream volume.
+// - The audio service's music stream (the phone's media volume) is the stand-in's own: see
+//   AndroidBridgeService's music-stream part and AndroidJavaClass for the constants.
+// - Still to come here: intents and URLs.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -99,6 +102,21 @@ public:
 
     // The engine's current activity (one instance per engine).
     JavaObjectPtr currentActivity();
+
+    // ---- The audio service's music stream ----
+    // Answered by the stand-in unless a script answers first: Activity.getApplicationContext() (a
+    // Context), Context.getSystemService("audio") (an AudioManager), and on an AudioManager
+    // getStreamMaxVolume, getStreamVolume and setStreamVolume(stream, index, flags) of STREAM_MUSIC
+    // (other streams read 0; a set is clamped to 0..musicMaxVolume, as Android does).
+    static constexpr const char* kContextClass = "android.content.Context";
+    static constexpr const char* kAudioManagerClass = "android.media.AudioManager";
+    static constexpr int kStreamMusic = 3;    // AudioManager.STREAM_MUSIC
+    static constexpr int kFlagPlaySound = 4;  // AudioManager.FLAG_PLAY_SOUND
+    int musicMaxVolume = 15;
+    int musicVolume = 7;
+    int musicVolumeFlags = 0;  // flags of the last set
+    JavaValue MusicStreamAnswer(const AndroidJavaObject& self, const std::string& method,
+                                const std::vector<JavaValue>& args, JavaValue scripted);
 
     // ---- Used by AndroidJavaObject ----
     std::uint64_t Create(const std::string& className, std::vector<JavaValue> args);
@@ -192,8 +210,10 @@ public:
     template <class T = void, class... A>
     T Call(const std::string& method, A&&... args) const {
         JavaValue r;
-        if (AndroidBridgeService* s = android_detail::Service())
-            r = s->Invoke(*this, method, {android_detail::ToJava(std::forward<A>(args))...});
+        if (AndroidBridgeService* s = android_detail::Service()) {
+            std::vector<JavaValue> a{android_detail::ToJava(std::forward<A>(args))...};
+            r = s->MusicStreamAnswer(*this, method, a, s->Invoke(*this, method, a));
+        }
         if constexpr (std::is_void_v<T>) {
             return;
         } else {
@@ -210,6 +230,57 @@ private:
     std::string className_;
     std::uint64_t id_ = 0;
 };
+
+// A Java class, for its static constants. The stand-in knows Context.AUDIO_SERVICE and
+// AudioManager.STREAM_MUSIC and FLAG_PLAY_SOUND; anything else reads the empty value (one log line).
+class AndroidJavaClass {
+public:
+    explicit AndroidJavaClass(std::string className) : className_(std::move(className)) {}
+    const std::string& className() const { return className_; }
+
+    template <class T>
+    T GetStatic(const std::string& field) const {
+        JavaValue v;
+        if (className_ == AndroidBridgeService::kContextClass && field == "AUDIO_SERVICE") v = std::string("audio");
+        else if (className_ == AndroidBridgeService::kAudioManagerClass && field == "STREAM_MUSIC")
+            v = AndroidBridgeService::kStreamMusic;
+        else if (className_ == AndroidBridgeService::kAudioManagerClass && field == "FLAG_PLAY_SOUND")
+            v = AndroidBridgeService::kFlagPlaySound;
+        T out{};
+        if (std::holds_alternative<std::monostate>(v) || !android_detail::FromJava(v, out)) {
+            android_detail::WrongResult(className_ + "." + field, v, android_detail::JavaTypeName<T>());
+            return T{};
+        }
+        return out;
+    }
+
+private:
+    std::string className_;
+};
+
+inline JavaValue AndroidBridgeService::MusicStreamAnswer(const AndroidJavaObject& self, const std::string& method,
+                                                         const std::vector<JavaValue>& args, JavaValue scripted) {
+    auto intArg = [&args](std::size_t i) {
+        const int* v = i < args.size() ? std::get_if<int>(&args[i]) : nullptr;
+        return v ? *v : -1;
+    };
+    const std::string& cls = self.className();
+    if (!self.valid()) return scripted;
+    if (cls == kAudioManagerClass && method == "setStreamVolume") {
+        if (intArg(0) == kStreamMusic) {
+            musicVolume = std::clamp(intArg(1), 0, musicMaxVolume);
+            musicVolumeFlags = intArg(2);
+        }
+        return scripted;
+    }
+    if (!std::holds_alternative<std::monostate>(scripted)) return scripted;
+    if (cls == kActivityClass && method == "getApplicationContext") return std::make_shared<AndroidJavaObject>(kContextClass);
+    if (cls == kContextClass && method == "getSystemService" && !args.empty() && args[0] == JavaValue(std::string("audio")))
+        return std::make_shared<AndroidJavaObject>(kAudioManagerClass);
+    if (cls == kAudioManagerClass && method == "getStreamMaxVolume") return intArg(0) == kStreamMusic ? musicMaxVolume : 0;
+    if (cls == kAudioManagerClass && method == "getStreamVolume") return intArg(0) == kStreamMusic ? musicVolume : 0;
+    return scripted;
+}
 
 // Script-side facade.
 struct AndroidBridge {

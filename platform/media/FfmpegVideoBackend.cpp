@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 extern "C" {
@@ -115,6 +114,9 @@ struct FfmpegVideoBackend::Impl {
     std::int64_t origin = 0;    // stream time of media time 0
     std::int64_t firstPts = 0;  // the first frame's time
     std::int64_t lastPts = AV_NOPTS_VALUE;
+    // Decode to frame time of key frames whose packets carry no frame time (MPEG-PS): the first
+    // frame's time less its packet's decode time.
+    std::int64_t firstDts = AV_NOPTS_VALUE, dtsToPts = 0;
     std::int64_t frameTicks = 1;
     int rotation = 0;
     bool indexed = false;  // the demuxer keeps a real key-frame index (MPEG-TS fills its own from seeks)
@@ -141,6 +143,12 @@ struct FfmpegVideoBackend::Impl {
         vs = -1;
         ready = pending = false;
         curValid = nextValid = curWritten = false;
+        curPts = nextPts = origin = firstPts = 0;
+        demuxEnded = needKey = resync = indexed = false;
+        dropped = rotation = srcW = srcH = shownW = shownH = 0;
+        lastPts = firstDts = AV_NOPTS_VALUE;
+        dtsToPts = 0;
+        frameTicks = 1;
         scratch.clear();
         scratch.shrink_to_fit();
     }
@@ -208,9 +216,16 @@ struct FfmpegVideoBackend::Impl {
         for (unsigned i = 0; i < fmt->nb_streams; ++i)
             if (static_cast<int>(i) != vs) fmt->streams[i]->discard = AVDISCARD_ALL;  // sound is skipped
 
+        // A picture larger than a texture can be is refused before a frame of it is allocated.
+        if (st->codecpar->width > Image::kMaxSide || st->codecpar->height > Image::kMaxSide) {
+            Diag("picture size " + std::to_string(st->codecpar->width) + "x" + std::to_string(st->codecpar->height) +
+                 " refused");
+            return VideoErrorCode::LoadFailed;
+        }
         dec = avcodec_alloc_context3(codec);
         if (!dec || avcodec_parameters_to_context(dec, st->codecpar) < 0) return VideoErrorCode::LoadFailed;
         dec->pkt_timebase = st->time_base;
+        dec->max_pixels = static_cast<std::int64_t>(Image::kMaxSide) * Image::kMaxSide;
         dec->thread_count = 0;  // one per core
         dec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         r = avcodec_open2(dec, codec, nullptr);
@@ -226,9 +241,10 @@ struct FfmpegVideoBackend::Impl {
         r = DecodeNext(cur);
         if (r <= 0) return Diag("no picture", r), VideoErrorCode::DecodeFailed;
         curPts = PtsOf(cur);
-        // Known from the header or the first packets read; else the first frame is time 0.
-        origin = st->start_time != AV_NOPTS_VALUE ? st->start_time : curPts;
-        firstPts = curPts;
+        // Time 0 is the first frame, whatever the container says its streams start at: the frames'
+        // own times are what seeks compare with.
+        origin = firstPts = curPts;
+        if (firstDts != AV_NOPTS_VALUE) dtsToPts = std::max<std::int64_t>(0, firstPts - firstDts);
         curValid = true;
         frameTicks = fps > 0 ? std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(rate), st->time_base)) : 1;
 
@@ -244,7 +260,8 @@ struct FfmpegVideoBackend::Impl {
 
         double duration = 0;
         if (st->duration != AV_NOPTS_VALUE && st->duration > 0) {
-            duration = static_cast<double>(st->duration) * av_q2d(st->time_base);
+            std::int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : origin;
+            duration = static_cast<double>(st->duration - (origin - start)) * av_q2d(st->time_base);
         } else if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0) {
             duration = static_cast<double>(fmt->duration) / AV_TIME_BASE;
             if (fmt->start_time != AV_NOPTS_VALUE)
@@ -285,6 +302,7 @@ struct FfmpegVideoBackend::Impl {
             if (pkt->stream_index == vs) {
                 needKey = false;
                 dropped = 0;
+                if (!ready && firstDts == AV_NOPTS_VALUE) firstDts = pkt->dts;
                 r = avcodec_send_packet(dec, pkt);
                 if (r < 0 && r != AVERROR(EAGAIN) && r != AVERROR_INVALIDDATA) {
                     av_packet_unref(pkt);
@@ -350,7 +368,9 @@ struct FfmpegVideoBackend::Impl {
             for (int n = 0; n < kMaxKeySearchPackets && av_read_frame(fmt, pkt) >= 0; ++n) {
                 const bool video = pkt->stream_index == vs;
                 const bool key = video && (pkt->flags & AV_PKT_FLAG_KEY);
-                const std::int64_t pts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+                const std::int64_t pts = pkt->pts != AV_NOPTS_VALUE   ? pkt->pts
+                                         : pkt->dts != AV_NOPTS_VALUE ? pkt->dts + dtsToPts
+                                                                      : AV_NOPTS_VALUE;
                 const std::int64_t dts = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pts;
                 av_packet_unref(pkt);
                 if (!video) continue;

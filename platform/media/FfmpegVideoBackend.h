@@ -8,9 +8,10 @@
 //   Matroska/WebM, AVI, MPEG-TS, FLV, MPEG-PS, ASF/WMV. Anything else (image sequences, playlists,
 //   concat scripts, text) fails with UnsupportedFormat; a file no demuxer recognises, with LoadFailed.
 // - Only the best video stream is decoded; sound is skipped (nothing plays it headless).
-// - Times are seconds from the video stream's start. The picture at a time is the last frame whose
-//   timestamp is at or before it: playing decodes forward, a jump backwards or far ahead seeks to
-//   the key frame at or before the target and decodes forward from there.
+// - Times are seconds from the first frame. The picture at a time is the last frame whose timestamp
+//   is at or before it: playing decodes forward, a jump backwards or far ahead seeks to the key frame
+//   at or before the target and decodes forward from there. MPEG-PS gives frame times only now and
+//   then, so its seeks land near the frame rather than on it.
 // - The display rotation (the stream's display matrix, or its "rotate" tag) is applied: at 90 and
 //   270 degrees the reported width and height are swapped and the picture is turned.
 // - Frames are converted to RGBA8 (bottom row first, as images are) with swscale.

@@ -51,6 +51,7 @@ eng::Button* PushButton(const std::string& name, eng::Object* parent, const std:
     button->targetGraphic = image;
     eng::Text* caption = Label("Text", o, chinese, {0, 0}, {0, 0}, fontSize);
     caption->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    caption->color = eng::Color::white();  // on the dark button face
     return button;
 }
 

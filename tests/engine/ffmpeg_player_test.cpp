@@ -75,6 +75,7 @@ struct Format {
     const char* file;
     const char* codec;
     bool audio;
+    bool exactSeeks = true;  // MPEG-PS carries frame times only now and then: its seeks are near
 };
 
 class FfmpegFormatTest : public FfmpegPlayerTest, public ::testing::WithParamInterface<Format> {
@@ -93,7 +94,7 @@ TEST_P(FfmpegFormatTest, PlaysAtGameTimeTimesTheRate) {
     ASSERT_TRUE(player->OpenMedia(Make()));
     world.Step();
     ASSERT_TRUE(player->HasMedia()) << events.front();
-    EXPECT_NEAR(player->GetDuration(), 3.0, 0.05);
+    EXPECT_NEAR(player->GetDuration(), 3.0, 0.1);  // some containers count the sound's last frame
     player->Play();
     world.Step(64);
     EXPECT_DOUBLE_EQ(player->GetCurrentTime(), 1.0);
@@ -117,6 +118,7 @@ TEST_P(FfmpegFormatTest, PlaysAtGameTimeTimesTheRate) {
 }
 
 TEST_P(FfmpegFormatTest, SeeksLandOnTheFrameAndFastSeeksOnTheKeyFrame) {
+    if (!GetParam().exactSeeks) GTEST_SKIP() << "seeks land near the frame only";
     ASSERT_TRUE(player->OpenMedia(Make()));
     world.Step();
     ASSERT_TRUE(player->HasMedia());
@@ -167,7 +169,10 @@ INSTANTIATE_TEST_SUITE_P(Containers, FfmpegFormatTest,
                                            Format{"Mp4Mpeg4Sound", "clip.m4v", "mpeg4", true},
                                            Format{"Matroska", "clip.mkv", "mpeg4", true},
                                            Format{"Avi", "clip.avi", "mpeg4", false},
-                                           Format{"MpegTs", "clip.ts", "libx264", true}),
+                                           Format{"MpegTs", "clip.ts", "libx264", true},
+                                           Format{"MpegPs", "clip.mpg", "mpeg2video", false, false},
+                                           Format{"Flv", "clip.flv", "libx264", true},
+                                           Format{"Asf", "clip.wmv", "mpeg4", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FfmpegPlayerTest, TurnedClipsSwapTheirSizeAndTurnThePicture) {

@@ -3,7 +3,8 @@
 // panel's child 0; a 1920 x 1000 single screen and the double container with A and B; each slot a
 // "Screen<i>" object with the video display and a stretched child "MediaPlayer<i>" with the player and
 // the picture image (A and B with the empty-screen hint at child 0); the start hint, the seek bar, the
-// slot anchors of the overlays, and a world menu with its seek and volume bars.
+// slot anchors of the overlays, the menu-opening buttons of A and B, and a world menu with its seek
+// and volume bars.
 //
 // It is a registered scene, so a test can load it again and see the next panel restore the media.
 #pragma once
@@ -52,6 +53,8 @@ struct FlatScene {
     eng::Slider* bar = nullptr;
     qm::MenuWorld* menu = nullptr;
     qm::VRBoxButtonsProgressBar* menuBar = nullptr;
+    eng::Object* openA = nullptr;  // the menu-opening buttons of A and B, hidden at first
+    eng::Object* openB = nullptr;
 };
 
 inline FlatScene& Built() {
@@ -109,6 +112,12 @@ inline void BuildFlatScene() {
     s.bar = barObj->AddComponent<eng::Slider>();
     barObj->SetActive(false);
     s.panel->progressBar = s.bar;
+    s.openA = Box("OpenMenuA", s.panelObj, {120, 120});
+    s.openB = Box("OpenMenuB", s.panelObj, {120, 120});
+    s.openA->SetActive(false);
+    s.openB->SetActive(false);
+    s.panel->OpenMenuAG = s.openA;
+    s.panel->OpenMenuBG = s.openB;
 
     // The overlays' anchors in the view, one per slot.
     eng::Object* view = eng::Object::CreateUI("CanvasWorld");

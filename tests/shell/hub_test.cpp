@@ -591,7 +591,9 @@ TEST_F(HubTest, OpenMenuClearsTheBadgeAndMakesANewMenuEachCall) {
     EXPECT_EQ(first->gameObject()->parent(), h.root);
     EXPECT_EQ(first->cSceneScr.get(), h.hub);
     EXPECT_EQ(first->EventPanelG.get(), h.panel->gameObject());
-    EXPECT_EQ(first->enableButs, h.hub->getEnableButs());
+    // The hub's flags reach the menu's optional buttons; entry 5 is always offered with touch control.
+    ASSERT_EQ(first->enableButtonGs.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(first->enableButtonGs[i]->activeSelf(), i == 9 || i == 5) << i;
     EXPECT_FALSE(first->isPsScene);
 
     h.hub->SceneName = "MR_PS";

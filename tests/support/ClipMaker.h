@@ -22,7 +22,7 @@ struct ClipSpec {
     int fps = 30;
     int frames = 30;
     int keyInterval = 10;        // a key frame every this many frames, and no others
-    std::string codec = "mpeg4"; // an FFmpeg encoder: "mpeg4", "libx264"
+    std::string codec = "mpeg4"; // an FFmpeg encoder: "mpeg4", "mpeg2video", "libx264"
     std::string container;       // an FFmpeg muxer ("mp4", "matroska", "avi", "mpegts"); empty: by the name
     int rotation = 0;            // clockwise turn for display (the stream's display matrix; mp4/mov)
     bool video = true;           // false: a sound-only file

@@ -1,0 +1,136 @@
+// "Prefabs/LoadScenePanelUI": the scene list on the scene canvas, as the screen menu opens it. A dimmed
+// layer that swallows taps and a box with the title, "more" (the small menu), close, the new-scene
+// badge, a sideways strip of scene tiles, and the contact and store buttons. Each tile is named by its
+// scene's short name and asks the list to load that scene; the stereo and mixed-reality tiles carry an
+// information button that opens their card, with a badge until the card was seen once.
+//
+// The strip is the content of a sideways scroll view and carries ScrollViewPatch; it is exactly as tall
+// as the view, so the patch's own vertical range is the single position 0 and drags go to the view.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "resources/Prefabs/TemplateText.h"
+#include "shell/LoadScenes.h"
+#include "shell/LocRect.h"
+#include "shell/ScrollViewPatch.h"
+
+namespace qm {
+namespace {
+
+using eng::Object;
+using eng::Vector2;
+
+// Light texts on the dark box.
+eng::Text* Light(eng::Text* t) {
+    t->color = eng::Color::white();
+    return t;
+}
+eng::Button* Light(eng::Button* b) {
+    if (eng::Object* caption = b->gameObject()->child(0)) Light(caption->GetComponent<eng::Text>());
+    return b;
+}
+
+
+struct Tile {
+    const char* scene;     // short name: the tile's object name
+    const char* caption;
+    const char* card;      // the information card, or null
+    eng::Color color;
+};
+
+const std::vector<Tile>& Tiles() {
+    static const std::vector<Tile> tiles = {
+        {"General", "普通场景", nullptr, {0.20f, 0.36f, 0.62f, 1}},
+        {"GeneralLR", "3D立体场景", "Prefabs/ItemInfoCard_GeneralLR", {0.34f, 0.26f, 0.60f, 1}},
+        {"MR", "混合现实", "Prefabs/ItemInfoCard_MR", {0.16f, 0.50f, 0.42f, 1}},
+        {"MR_PS", "人像抠图", nullptr, {0.58f, 0.32f, 0.22f, 1}},
+        {"BlackHole", "黑洞", nullptr, {0.12f, 0.12f, 0.20f, 1}},
+        {"CitySquare", "城市广场", nullptr, {0.40f, 0.44f, 0.30f, 1}},
+        {"Cinema", "电影院", nullptr, {0.50f, 0.18f, 0.20f, 1}},
+        {"Panorama", "全景", nullptr, {0.22f, 0.42f, 0.56f, 1}},
+    };
+    return tiles;
+}
+
+constexpr float kTileW = 380, kTileH = 500, kGap = 30;
+
+void AddTile(Object* content, LoadScenes* list, const Tile& t, int index) {
+    Object* o = eng::Object::CreateUI(t.scene, content);
+    auto* rt = o->rectTransform();
+    rt->SetAnchors({0, 0.5f}, {0, 0.5f});
+    rt->SetSizeDelta({kTileW, kTileH});
+    rt->SetAnchoredPosition({kGap + index * (kTileW + kGap) + kTileW / 2, 0});
+    auto* image = o->AddComponent<eng::UiImage>();
+    image->color = t.color;
+    auto* button = o->AddComponent<eng::Button>();
+    button->targetGraphic = image;
+    button->onClick.AddPersistentListener(list, "OnLoadScenes", o->transform());
+    Light(parts::Label("Text", o, t.caption, {0, -180}, {kTileW - 20, 80}, 40));
+    if (!t.card) return;
+
+    auto* entry = o->AddComponent<LocRect>();
+    eng::Button* info = Light(parts::PushButton("InfoButton", o, "说明", {120, 210}, {120, 64}, 30));
+    info->onClick.AddPersistentListener(entry, "OnIllustrate", eng::TemplateRef{t.card});
+    Object* dot = parts::Element("RedDot", o, {180, 240}, {24, 24});
+    auto* dotImage = dot->AddComponent<eng::UiImage>();
+    dotImage->color = eng::Color(0.95f, 0.2f, 0.2f, 1);
+    dotImage->raycastTarget = false;
+    dot->SetActive(false);  // shown at start until the card was seen
+    entry->redDotG = dot;
+}
+
+Object* BuildLoadScenePanelUI() {
+    Object* root = Object::CreateUI("LoadScenePanelUI");
+    root->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    root->rectTransform()->SetSizeDelta({0, 0});
+    root->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0.6f);
+    auto* list = root->AddComponent<LoadScenes>();
+
+    Object* box = parts::Element("Box", root, {0, 0}, {1700, 900});
+    box->AddComponent<eng::UiImage>()->color = eng::Color(0.1f, 0.1f, 0.12f, 0.95f);
+    Light(parts::Label("Title", box, "选择场景", {0, 390}, {700, 80}, 48));
+    Light(parts::PushButton("MoreButton", box, "更多", {-700, 390}, {200, 80}, 36))->onClick.AddPersistentListener(list, "OnOpenMenu");
+    Light(parts::PushButton("CloseButton", box, "关闭", {700, 390}, {200, 80}, 36))->onClick.AddPersistentListener(list, "OnClose");
+
+    Object* badge = parts::Element("NewG", box, {0, 305}, {900, 70});
+    badge->AddComponent<eng::UiImage>()->color = eng::Color(0.85f, 0.25f, 0.2f, 0.9f);
+    Light(parts::Label("Text", badge, "新增人像抠图场景", {-110, 0}, {640, 70}, 34));
+    Light(parts::PushButton("DisNewButton", badge, "知道了", {350, 0}, {180, 56}, 30))->onClick.AddPersistentListener(list, "DisNewG");
+    list->NewG = badge;
+
+    Object* view = parts::Element("Scroll View", box, {0, -20}, {1600, 560});
+    view->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.04f);
+    view->AddComponent<eng::Mask>()->showMaskGraphic = true;
+    auto* scroll = view->AddComponent<eng::ScrollRect>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+
+    Object* content = eng::Object::CreateUI("Content", view);
+    auto* crt = content->rectTransform();
+    const int n = static_cast<int>(Tiles().size());
+    crt->SetAnchors({0, 0}, {0, 1});
+    crt->SetPivot({0, 0.5f});
+    crt->SetSizeDelta({kGap + n * (kTileW + kGap), 0});
+    crt->SetAnchoredPosition({0, 0});
+    scroll->content = crt;
+    scroll->viewport = view->rectTransform();
+    auto* patch = content->AddComponent<ScrollViewPatch>();
+    patch->scrollViewMy = scroll;
+    for (int i = 0; i < n; ++i) AddTile(content, list, Tiles()[i], i);
+
+    Light(parts::PushButton("ContactButton", box, "联系我们", {-300, -385}, {320, 90}, 36))->onClick.AddPersistentListener(list, "OnContactUs");
+    Light(parts::PushButton("StoreButton", box, "去应用商店", {300, -385}, {320, 90}, 36))->onClick.AddPersistentListener(patch, "OtherLink");
+    return root;
+}
+
+}  // namespace
+QM_REGISTER_TEMPLATE("Prefabs/LoadScenePanelUI", &BuildLoadScenePanelUI);
+}  // namespace qm

@@ -1,0 +1,103 @@
+// "Prefabs/LoadScenesWorld": the scene list inside the view, as the world menu opens it under its panel
+// parent. A title, a close button, and the content with one world-space button per scene, named by the
+// scene's short name; a click asks the list to load that scene.
+//
+// The content lays the tiles out in rows of four. In the 3D scenes each tile is turned a little about
+// the vertical axis toward the middle, so the rows wrap round the viewer; the flat scene has the grid
+// lay them out square to the view (LoadScenesWorld_Content). The content carries a box behind the
+// tiles: a click between tiles still meets the list, so it neither closes the menu nor falls through.
+#include <iterator>
+#include <string>
+
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "resources/Prefabs/TemplateText.h"
+#include "shell/LoadScenes.h"
+#include "shell/LoadScenesWorld_Content.h"
+#include "vrview/VRBoxButtonsU.h"
+#include "vrview/VRBoxButtonsUSendTransform.h"
+
+namespace qm {
+namespace {
+
+using eng::Object;
+using eng::Vector2;
+
+struct Tile {
+    const char* scene;  // short name: the tile's object name
+    const char* caption;
+};
+
+const Tile kTiles[] = {
+    {"General", "普通场景"}, {"GeneralLR", "3D立体场景"}, {"MR", "混合现实"}, {"MR_PS", "人像抠图"},
+    {"BlackHole", "黑洞"},   {"CitySquare", "城市广场"},  {"Cinema", "电影院"}, {"Panorama", "全景"},
+};
+
+constexpr int kColumns = 4;
+const Vector2 kTile{200, 150};
+const Vector2 kSpacing{20, 20};
+constexpr float kTurnPerColumn = 10;  // degrees about y, outer columns turned most
+constexpr float kDepth = 10;
+const eng::Color kCaption{0.05f, 0.1f, 0.12f, 1};
+
+Object* BuildLoadScenesWorld() {
+    const int n = static_cast<int>(std::size(kTiles));
+    const int rows = (n + kColumns - 1) / kColumns;
+    const Vector2 contentSize{kColumns * kTile.x + (kColumns - 1) * kSpacing.x, rows * kTile.y + (rows - 1) * kSpacing.y};
+
+    Object* root = parts::Element("LoadScenesWorld", nullptr, {0, 0}, contentSize + Vector2{80, 200});
+    auto* background = root->AddComponent<eng::UiImage>();
+    background->color = eng::Color(0.08f, 0.09f, 0.11f, 0.95f);
+    background->raycastTarget = false;
+    auto* list = root->AddComponent<LoadScenes>();
+    list->isWorld = true;
+    parts::Label("Title", root, "选择场景", {0, contentSize.y / 2 + 55}, {500, 60}, 36);
+
+    Object* close = parts::Element("Close", root, {contentSize.x / 2 - 60, contentSize.y / 2 + 55}, {120, 60});
+    auto* closeImage = close->AddComponent<eng::UiImage>();
+    close->AddComponent<eng::BoxCollider>()->size = {120, 60, kDepth};
+    auto* closeButton = close->AddComponent<VRBoxButtonsU>();
+    closeButton->SendObj = root;
+    closeButton->voidName = "OnClose";
+    closeButton->butImage = closeImage;
+    closeImage->color = closeButton->butAColor;
+    parts::Label("Text", close, "关闭", {0, 0}, {120, 60}, 28)->color = kCaption;
+
+    Object* content = parts::Element("Content", root, {0, -30}, contentSize);
+    content->AddComponent<eng::BoxCollider>()->size = {contentSize.x, contentSize.y, 1};
+    content->GetComponent<eng::BoxCollider>()->center = {0, 0, kDepth};  // behind the tiles
+    auto* grid = content->AddComponent<eng::GridLayoutGroup>();
+    grid->cellSize = kTile;
+    grid->spacing = kSpacing;
+    grid->constraint = eng::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = kColumns;
+    grid->SetEnabled(false);  // only the flat scene uses it
+    content->AddComponent<LoadScenesWorld_Content>()->CloseG = close;
+
+    for (int i = 0; i < n; ++i) {
+        const int col = i % kColumns, row = i / kColumns;
+        const Vector2 pos{-contentSize.x / 2 + kTile.x / 2 + col * (kTile.x + kSpacing.x),
+                          contentSize.y / 2 - kTile.y / 2 - row * (kTile.y + kSpacing.y)};
+        Object* o = parts::Element(kTiles[i].scene, content, pos, kTile);
+        o->transform()->SetLocalEulerAngles({0, (col - (kColumns - 1) / 2.f) * kTurnPerColumn, 0});
+        auto* image = o->AddComponent<eng::UiImage>();
+        o->AddComponent<eng::BoxCollider>()->size = {kTile.x, kTile.y, kDepth};
+        auto* b = o->AddComponent<VRBoxButtonsUSendTransform>();
+        b->SendObj = root;
+        b->voidName = "OnLoadScenes";  // with the tile's own transform: its name is the scene's
+        b->butImage = image;
+        image->color = b->butAColor;
+        parts::Label("Text", o, kTiles[i].caption, {0, 0}, kTile, 30)->color = kCaption;
+    }
+    return root;
+}
+
+}  // namespace
+QM_REGISTER_TEMPLATE("Prefabs/LoadScenesWorld", &BuildLoadScenesWorld);
+}  // namespace qm

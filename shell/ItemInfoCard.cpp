@@ -1,0 +1,68 @@
+#include "shell/ItemInfoCard.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/device/Application.h"
+#include "platform/engine/AppConfig.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/UiImage.h"
+#include "shell/CanvasScene.h"
+
+namespace qm {
+
+void ItemInfoCard::Init() {
+    if (inited_ || closed_) return;
+    inited_ = true;
+    eng::Object* root = transform()->root()->gameObject();
+    canScr = root->GetComponent<CanvasScene>();
+    if (CanvasScene* hub = canScr.live()) {
+        hub->ObjsManage(true, gameObject());
+        if (isCoverPanel) {
+            if (eng::Object* panel = root->child(0)) panel->SendMessage("OnSysUIShow", true);
+            covered_ = true;
+        }
+    } else {
+        eng::Log::Warning("ddd ItemInfoCard.Init(): no CanvasScene at the root of " + gameObject()->ToString());
+    }
+    if (eng::UiImage* image = gameObject()->GetComponent<eng::UiImage>()) image->SetEnabled(true);
+    if (eng::Object* content = gameObject()->child(0)) content->SetActive(true);
+    if (eng::Object* sample = SampleResTextG.live()) sample->SetActive(true);
+}
+
+void ItemInfoCard::Release() {
+    if (closed_) return;
+    closed_ = true;
+    CanvasScene* hub = canScr.live();
+    if (!hub) return;
+    auto& stack = hub->tmpObjs;
+    if (std::find(stack.begin(), stack.end(), eng::Ref<eng::Object>(gameObject())) != stack.end())
+        hub->ObjsManage(false, gameObject());
+    if (covered_)
+        if (eng::Object* panel = hub->gameObject()->child(0)) panel->SendMessage("OnSysUIShow", false);
+    covered_ = false;
+}
+
+void ItemInfoCard::OnClose() {
+    if (closed_) return;
+    Release();
+    eng::Destroy(gameObject());
+}
+
+void ItemInfoCard::OnDisable() {
+    // Destroyed without its close: still leave the stack and answer the cover.
+    if (!IsAlive() && inited_) Release();
+}
+
+void ItemInfoCard::OnClick3() {
+    const std::string url = eng::AppConfig::GetString(kSampleResourcesKey);
+    if (url.empty()) {
+        eng::Log::Warning(std::string("ddd ItemInfoCard.OnClick3(): no ") + kSampleResourcesKey + " in the configuration");
+        return;
+    }
+    eng::Application::OpenURL(url);
+}
+
+}  // namespace qm

@@ -1,0 +1,147 @@
+#include "shell/LoadScenes.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+#include "shell/CanvasScene.h"
+#include "vrview/CanvasWorld.h"
+
+namespace qm {
+
+namespace {
+
+eng::Object* RootOf(const eng::Object* o) { return o->transform()->root()->gameObject(); }
+
+bool OnStack(CanvasScene* hub, eng::Object* o) {
+    return std::find(hub->tmpObjs.begin(), hub->tmpObjs.end(), eng::Ref<eng::Object>(o)) != hub->tmpObjs.end();
+}
+
+}  // namespace
+
+CanvasScene* SceneHubOf(eng::Object* o) {
+    if (!o) return nullptr;
+    eng::Object* root = RootOf(o);
+    if (root->name() == "CanvasScene") return root->GetComponent<CanvasScene>();
+    if (CanvasWorld* w = root->GetComponent<CanvasWorld>()) return w->canSceneScr.live();
+    return nullptr;
+}
+
+void LoadScenes::Bind(eng::ClassBinder<LoadScenes>& b) {
+    b.Method("OnLoadScenes", &LoadScenes::OnLoadScenes)
+        .Method("DisNewG", &LoadScenes::DisNewG)
+        .Method("OnOpenMenu", &LoadScenes::OnOpenMenu)
+        .Method("OnClose", &LoadScenes::OnClose)
+        .Method("OnContactUs", &LoadScenes::OnContactUs)
+        .Method("OtherLink", &LoadScenes::OtherLink);
+}
+
+CanvasScene* LoadScenes::RootHub() const {
+    eng::Object* root = RootOf(gameObject());
+    return root->name() == "CanvasScene" ? root->GetComponent<CanvasScene>() : nullptr;
+}
+
+// ---- Scene switch ----
+
+void LoadScenes::OnLoadScenes(eng::Transform* msgT) {
+    if (!msgT) {
+        eng::Log::Warning("ddd LoadScenes.OnLoadScenes(): no entry");
+        return;
+    }
+    const std::string scene = "Scene" + msgT->gameObject()->name();
+    if (!eng::Scenes::Find(scene)) {
+        eng::Log::Error("ddd LoadScenes.OnLoadScenes(): no scene " + scene + " in this build");
+        return;
+    }
+    CanvasScene* hub = SceneHubOf(gameObject());
+    if (!hub) {
+        eng::Log::Warning("ddd LoadScenes.OnLoadScenes(): no scene canvas for " + scene);
+        return;
+    }
+    // The list stays open and goes with the old scene.
+    hub->gameObject()->SendMessage("OnLoadScenes", scene);
+}
+
+// ---- Badge ----
+
+void LoadScenes::DisNewG() {
+    eng::Object* badge = NewG.live();
+    if (!badge || !badge->activeSelf()) return;
+    eng::Destroy(badge);
+    eng::Prefs::SetInt(kNewBadgeKey, 1);
+}
+
+// ---- Small menu and contact form ----
+
+eng::Object* LoadScenes::OpenOverlay(const eng::TemplateRef& pre, const char* what) {
+    CanvasScene* hub = RootHub();
+    if (!hub) {
+        eng::Log::Warning(std::string("ddd LoadScenes: no CanvasScene at the root; ") + what + " not opened");
+        return nullptr;
+    }
+    eng::Object* o = eng::Resources::Instantiate(pre, transform());
+    if (!o) return nullptr;  // the missing template is logged by Resources
+    hub->ObjsManage(true, o);
+    // Forget the ones already gone, so a long-open list does not collect handles.
+    std::erase_if(overlays_, [](const eng::Ref<eng::Object>& r) { return !r; });
+    overlays_.emplace_back(o);
+    return o;
+}
+
+void LoadScenes::OnOpenMenu() { OpenOverlay(MenuButsLSPre, "MenuLS"); }
+
+void LoadScenes::OnContactUs() { OpenOverlay(eng::Resources::Load(kContactUsPath), "ContactUs"); }
+
+void LoadScenes::CloseOverlays(CanvasScene* hub) {
+    // Newest first, as the back key would close them. Each closes itself; one that did not leave the
+    // stack (a contact form that already left it stays until its own delayed destroy) is taken off here,
+    // so no entry outlives the list that holds it.
+    std::vector<eng::Ref<eng::Object>> open;
+    open.swap(overlays_);
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        eng::Object* o = it->live();
+        if (!o || !hub || !OnStack(hub, o)) continue;
+        o->SendMessage("OnClose");
+        while (OnStack(hub, o)) hub->ObjsManage(false, o);
+    }
+}
+
+// ---- Closing ----
+
+void LoadScenes::ReleaseCover(CanvasScene* hub) {
+    if (isWorld || !hub) return;
+    if (OnStack(hub, gameObject())) hub->ObjsManage(false, gameObject());
+    eng::Object* root = hub->gameObject();
+    if (eng::Object* panel = root->child(0)) panel->SendMessage("OnSysUIShow", false);
+    root->SendMessage("OnGyrPause", false);
+}
+
+void LoadScenes::OnClose() {
+    if (closed_) return;
+    closed_ = true;
+    CanvasScene* hub = RootHub();
+    CloseOverlays(hub);
+    ReleaseCover(hub);
+    eng::Destroy(gameObject());
+}
+
+void LoadScenes::OnDisable() {
+    if (closed_ || IsAlive()) return;
+    // Destroyed without its close (not by a scene unload, which takes the hub too): the stack is
+    // cleaned and the cover answered, so the panel does not stay paused.
+    closed_ = true;
+    CanvasScene* hub = RootHub();
+    if (!hub || !hub->IsAlive()) return;
+    for (auto& r : overlays_)
+        if (eng::Object* o = r.get())
+            while (OnStack(hub, o)) hub->ObjsManage(false, o);
+    overlays_.clear();
+    ReleaseCover(hub);
+}
+
+}  // namespace qm

@@ -1,0 +1,24 @@
+#include "vrview/VRBoxButtonsDUSendStr.h"
+
+#include "shell/InitSet.h"
+
+namespace qm {
+
+void VRBoxButtonsDUSendStr::TriggerEnter() {
+    if (auto* img = butImage.live()) img->color = butBColor;
+}
+
+void VRBoxButtonsDUSendStr::TriggerExit() {
+    if (auto* img = butImage.live()) img->color = butAColor;
+    // With the gaze the only release of a zoom is looking away from it.
+    if (!InitSet::isVRBoxBut && gameObject()->name().find("Zoom") != std::string::npos)
+        eng::SendMessage(SendObj, voidName, false);
+}
+
+void VRBoxButtonsDUSendStr::OnRayDown() { eng::SendMessage(SendObj, voidName, true); }
+
+void VRBoxButtonsDUSendStr::OnRayUp() {
+    if (InitSet::isVRBoxBut) eng::SendMessage(SendObj, voidName, false);
+}
+
+}  // namespace qm
