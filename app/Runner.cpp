@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -12,6 +13,10 @@
 #include "media/playback/EventPanelBase.h"
 #include "platform/device/Application.h"
 #include "platform/device/Gallery.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "shell/CanvasScene.h"
+#include "vrview/CanvasWorld.h"
 #include "platform/device/Input.h"
 #include "platform/device/XRFacility.h"
 #include "platform/engine/AppConfig.h"
@@ -44,6 +49,7 @@ int Arity(const std::string& verb) {
     if (verb == "key" || verb == "fire1") return 1;
     if (verb == "axis") return 2;
     if (verb == "gyro" || verb == "gyro-rate") return 3;  // or 4 with a span
+    if (verb == "pinch") return 5;
     return -1;
 }
 
@@ -77,10 +83,11 @@ std::string Usage() {
            "  --pick PATH         answer the next gallery pick with PATH (repeatable; \"cancel\" cancels)\n"
            "  --permissions P     granted, ask or denied: read permission for pictures and videos\n"
            "  --screenshot FILE   at the end, a PNG of the screen as the phone shows it\n"
+           "  --screenshot-every S DIR  a numbered screenshot (DIR/0001.png ...) every S seconds\n"
            "  --xr-fail           the XR facility fails to initialise\n"
            "  --script FILE       timed user actions, one a line: at SECONDS tap X Y | double-tap X Y |\n"
            "                      back | key NAME | fire1 down|up | axis NAME VALUE |\n"
-           "                      gyro X Y Z [SPAN] | gyro-rate X Y Z [SPAN]\n"
+           "                      gyro X Y Z [SPAN] | gyro-rate X Y Z [SPAN] | pinch X Y FROM TO SPAN\n"
            "  --data DIR          the app's data folder (settings, favourites)\n"
            "  --cache DIR         the app's cache folder\n"
            "  --config FILE       the configuration file (else $QUELMORA_CONFIG, else DATA/quelmora.json)\n"
@@ -143,6 +150,15 @@ bool ParseOptions(int argc, char** argv, RunOptions& o, bool& help, std::string&
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--screenshot-every") {
+            double d = 0;
+            if (!value(v)) return false;
+            if (!ToDouble(v, d) || d <= 0) {
+                error = "--screenshot-every needs seconds above 0, not \"" + v + "\"";
+                return false;
+            }
+            o.shotEvery = d;
+            if (!value(o.shotDir)) return false;
         } else if (a == "--xr-fail") {
             o.xrFail = true;
         } else if (a == "--data") {
@@ -187,7 +203,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptAction>& out, std::s
         if (static_cast<int>(a.args.size()) != arity && !span)
             return fail("\"" + a.verb + "\" takes " + std::to_string(arity) + " argument(s)");
         double d = 0;
-        if (a.verb == "tap" || a.verb == "double-tap" || a.verb == "gyro" || a.verb == "gyro-rate") {
+        if (a.verb == "tap" || a.verb == "double-tap" || a.verb == "gyro" || a.verb == "gyro-rate" ||
+            a.verb == "pinch") {
             for (auto& s : a.args)
                 if (!ToDouble(s, d)) return fail("\"" + s + "\" is not a number");
         } else if (a.verb == "axis") {
@@ -243,13 +260,20 @@ void Runner::Apply(const ScriptAction& a) {
         if (a.args.size() == 4 && num(3) > 0) {
             eng::Vector3 e = input->gyroAttitude().eulerAngles();
             turn_ = {true, now, now + num(3), {e.x, e.y, e.z}, {num(0), num(1), num(2)}};
+            traceUntil_ = now + num(3) + 0.5;
         } else {
             turn_.active = false;
-            input->SetGyroAttitude(eng::Quaternion::Euler(num(0), num(1), num(2)));
+            SetHead(eng::Quaternion::Euler(num(0), num(1), num(2)));
         }
     } else if (a.verb == "gyro-rate") {
         input->SetGyroRotationRate(eng::Vector3{num(0), num(1), num(2)});
         rateUntil_ = a.args.size() == 4 ? eng::Engine::Current().gameTime() / 1e6 + num(3) : -1;
+        if (rateUntil_ >= 0) traceUntil_ = rateUntil_ + 0.5;
+    } else if (a.verb == "pinch") {
+        double now = eng::Engine::Current().gameTime() / 1e6;
+        pinch_ = {true, now, now + std::max(0.05f, num(4)), num(0), num(1), num(2), num(3)};
+        input->BeginTouch(8, {pinch_.x - pinch_.d0 / 2, pinch_.y});
+        input->BeginTouch(9, {pinch_.x + pinch_.d0 / 2, pinch_.y});
     }
     eng::Log::Info("script: line " + std::to_string(a.line) + ": " + a.verb);
 }
@@ -279,15 +303,22 @@ void Runner::SwitchScene() {
     else eng::SceneManager::LoadScene(o_.scene);
 }
 
+// The phone's attitude: the gyroscope reads it, and the viewer's head tracking (XR) follows it too.
+void Runner::SetHead(const eng::Quaternion& q) {
+    auto& engine = eng::Engine::Current();
+    engine.Service<eng::InputService>().SetGyroAttitude(q);
+    engine.Service<eng::XRFacilityService>().SetHeadRotation(q);
+}
+
 void Runner::StepMotion() {
     auto& engine = eng::Engine::Current();
     double now = engine.gameTime() / 1e6;
     auto& input = engine.Service<eng::InputService>();
     if (turn_.active) {
         float t = static_cast<float>(std::clamp((now - turn_.from) / (turn_.to - turn_.from), 0.0, 1.0));
-        input.SetGyroAttitude(eng::Quaternion::Euler(eng::Mathf::LerpAngle(turn_.start[0], turn_.end[0], t),
-                                                     eng::Mathf::LerpAngle(turn_.start[1], turn_.end[1], t),
-                                                     eng::Mathf::LerpAngle(turn_.start[2], turn_.end[2], t)));
+        SetHead(eng::Quaternion::Euler(eng::Mathf::LerpAngle(turn_.start[0], turn_.end[0], t),
+                                       eng::Mathf::LerpAngle(turn_.start[1], turn_.end[1], t),
+                                       eng::Mathf::LerpAngle(turn_.start[2], turn_.end[2], t)));
         if (t >= 1.f) turn_.active = false;
     }
     if (rateUntil_ >= 0 && now >= rateUntil_) {
@@ -344,12 +375,83 @@ void Runner::Finish() {
     else eng::Log::Error("screenshot: cannot write " + o_.screenshot);
 }
 
+// The in-view menu opening and closing, which has no log line of its own.
+void Runner::NoteWorldMenu() {
+    eng::Object* hub = eng::Object::Find("CanvasScene");
+    auto* cs = hub ? hub->GetComponent<qm::CanvasScene>() : nullptr;
+    qm::CanvasWorld* world = cs ? cs->canWorldScr.live() : nullptr;
+    bool open = world && world->MenuWorldClone.live();
+    if (open != worldMenuOpen_) eng::Log::Info(open ? "runner: the world menu is open" : "runner: the world menu closed");
+    worldMenuOpen_ = open;
+}
+
+void Runner::TraceHead() {
+    auto& engine = eng::Engine::Current();
+    double now = engine.gameTime() / 1e6;
+    if (now > traceUntil_ || now < nextTrace_) return;
+    nextTrace_ = now + 0.25;
+    eng::Object* hub = eng::Object::Find("CanvasScene");
+    auto* cs = hub ? hub->GetComponent<qm::CanvasScene>() : nullptr;
+    eng::Object* head = cs ? cs->gyroscopeG.live() : nullptr;
+    if (!head) return;
+    eng::Vector3 e = head->transform()->eulerAngles();
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "head: %.2f s: %s at (%.1f, %.1f, %.1f)", now, head->name().c_str(), e.x, e.y, e.z);
+    eng::Log::Info(buf);
+}
+
+void Runner::NoteEyes() {
+    eng::Object* hub = eng::Object::Find("CanvasScene");
+    auto* cs = hub ? hub->GetComponent<qm::CanvasScene>() : nullptr;
+    if (!cs) return;
+    std::string line = "eyes:";
+    for (auto* cam : {cs->camL.live(), cs->camR.live()}) {
+        if (!cam) continue;
+        eng::Rect r = cam->pixelRect();
+        char buf[120];
+        std::snprintf(buf, sizeof buf, " %s (%.0f, %.0f, %.0f x %.0f)", cam->gameObject()->name().c_str(), r.x, r.y,
+                      r.width, r.height);
+        line += buf;
+    }
+    if (line != "eyes:") eng::Log::Info(line);
+}
+
+void Runner::StepPinch() {
+    if (!pinch_.active) return;
+    auto& engine = eng::Engine::Current();
+    auto& input = engine.Service<eng::InputService>();
+    double now = engine.gameTime() / 1e6;
+    float t = static_cast<float>(std::clamp((now - pinch_.from) / (pinch_.to - pinch_.from), 0.0, 1.0));
+    float d = pinch_.d0 + (pinch_.d1 - pinch_.d0) * t;
+    input.MoveTouch(8, {pinch_.x - d / 2, pinch_.y});
+    input.MoveTouch(9, {pinch_.x + d / 2, pinch_.y});
+    if (t >= 1.f) {
+        input.EndTouch(8);
+        input.EndTouch(9);
+        pinch_.active = false;
+    }
+}
+
+void Runner::ShotSeries() {
+    if (o_.shotEvery <= 0) return;
+    double now = eng::Engine::Current().gameTime() / 1e6;
+    if (now + 1e-9 < nextShot_) return;
+    nextShot_ += o_.shotEvery;
+    std::error_code ec;
+    std::filesystem::create_directories(o_.shotDir, ec);
+    char name[32];
+    std::snprintf(name, sizeof name, "%04d.png", ++shotCount_);
+    std::string path = (std::filesystem::path(o_.shotDir) / name).string();
+    if (!eng::ScreenCapture::CaptureScreenshot(path)) eng::Log::Error("screenshot: cannot write " + path);
+}
+
 void Runner::NoteScene() {
     auto& engine = eng::Engine::Current();
     double t = engine.sceneTime() / 1e6;
     if (!engine.sceneName().empty() && (engine.sceneName() != lastScene_ || t < lastSceneTime_)) {
         std::string line = "scene: " + engine.sceneName();
         sceneLines_.push_back(line);
+        sceneNoted_ = true;
         if (!o_.quiet) std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     }
@@ -419,6 +521,14 @@ int Runner::Run() {
             engine.Step(frameTime);
         }
         NoteScene();
+        if (sceneNoted_ && engine.sceneTime() > 100000) {
+            NoteEyes();  // the hub places the viewports 0.02 s after the scene starts
+            sceneNoted_ = false;
+        }
+        TraceHead();
+        NoteWorldMenu();
+        StepPinch();
+        ShotSeries();
         AnswerControlPanel();
         SwitchScene();
     }

@@ -12,11 +12,18 @@
 //   at SECONDS gyro X Y Z [T]     the gyroscope attitude as Euler angles in degrees; with T, turned
 //                                 there from the current attitude over T seconds
 //   at SECONDS gyro-rate X Y Z [T]  the gyroscope rotation rate in rad/s; with T, back to 0 after T s
+//   at SECONDS pinch X Y FROM TO T  two fingers about (X, Y), FROM pixels apart, moving to TO apart over
+//                                 T seconds, then lifted
+// While a head turn or a timed rate runs (and half a second after), the runner logs the tracking
+// object's orientation every quarter second ("head: ..."); at each scene load it logs the eye cameras'
+// pixel rectangles ("eyes: ...").
 // Actions run in the first frame whose game time has reached SECONDS, in file order.
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/engine/Maths.h"
 
 namespace qm {
 
@@ -34,6 +41,8 @@ struct RunOptions {
     std::vector<std::string> picks;  // answers to the gallery's picks, in order ("cancel" = none)
     std::string permissions;         // granted, ask or denied: read permission of pictures and videos
     std::string screenshot;          // PNG of the composited screen, written at the end
+    double shotEvery = 0;            // with shotDir: a numbered screenshot every this many seconds
+    std::string shotDir;
     bool xrFail = false;             // the XR facility fails to initialise
     bool quiet = false;
 };
@@ -67,6 +76,12 @@ private:
     void SwitchScene();
     void NoteScene();
     void StepMotion();
+    void SetHead(const eng::Quaternion& q);
+    void TraceHead();
+    void NoteWorldMenu();
+    void NoteEyes();
+    void StepPinch();
+    void ShotSeries();
     void Finish();
 
     // A head turn in progress (gyro ... T).
@@ -76,6 +91,14 @@ private:
         float start[3] = {}, end[3] = {};
     } turn_;
     double rateUntil_ = -1;  // game seconds at which a timed rotation rate ends
+    double traceUntil_ = -1, nextTrace_ = 0;
+    struct Pinch {
+        bool active = false;
+        double from = 0, to = 0;
+        float x = 0, y = 0, d0 = 0, d1 = 0;
+    } pinch_;
+    double nextShot_ = 0;
+    int shotCount_ = 0;
 
     RunOptions o_;
     std::vector<ScriptAction> script_;
@@ -85,6 +108,8 @@ private:
     double lastSceneTime_ = 0;
     bool controlAnswered_ = false;
     bool switched_ = false;
+    bool sceneNoted_ = false;
+    bool worldMenuOpen_ = false;  // a scene was loaded and its eye cameras are still to be logged
 };
 
 }  // namespace qm

@@ -36,7 +36,9 @@
 #include "resources/Prefabs/TemplateText.h"
 #include "scenes/ContentScene.h"
 #include "scenes/EyeRig.h"
+#include "scenes/GazeCursor.h"
 #include "scenes/SceneParts.h"
+#include "scenes/WorldInput.h"
 #include "shell/CanvasScene.h"
 #include "shell/InitSet.h"
 #include "vrview/CanvasWorld.h"
@@ -69,7 +71,11 @@ void BuildRig(CanvasScene* hub) {
     auto* mainCam = camObj->AddComponent<eng::Camera>();
     mainCam->depth = -1;  // under the eye views
     hub->camL = EyeCamera("LeftEye", camObj, -kEyeOffset, 0);
-    hub->camR = EyeCamera("RightEye", camObj, kEyeOffset, 0.5f);
+    // The right eye is the left eye's child 0: the stereo zoom sets the field of view of a camera and
+    // of the camera on its child 0. Each eye sees its own screen layer only (8 left, 9 right).
+    hub->camR = EyeCamera("RightEye", hub->camL->gameObject(), 2 * kEyeOffset, 0.5f);
+    hub->camL->cullingMask = ~(1 << 9);
+    hub->camR->cullingMask = ~(1 << 8);
 
     eng::Object* ray = eng::Object::Create("CameraRay", camObj);
     ray->transform()->SetLocalPosition({0, 0, kCanvasDistance});
@@ -278,6 +284,23 @@ void BuildSceneGeneralLR() {
     AddStartUp(root, hub);
     BuildRig(hub);
     AddEyeRig(hub, {.camL = hub->camL.get(), .camR = hub->camR.get(), .distortion = true});
+    auto* panel = root->child(0)->GetComponent<EventPanel3D>();
+    panel->worldCamera = hub->camL;
+
+    // The headset button, the head shake and the gaze openers of the world menu; the gaze cursor. The
+    // camera ray starts at the tracking object.
+    eng::Object* world = hub->canWorldScr->gameObject();
+    eng::Transform* head = hub->gyroscopeG->transform();
+    WorldInputSetup ws;
+    ws.world = world;
+    ws.hub = hub;
+    ws.panel = panel->gameObject();
+    ws.eventPanelBut = panel->_EventPanelBut.get();
+    ws.cameraT = head;
+    ws.startTextG = panel->StartTextG.get();
+    ws.canvasDistance = kCanvasDistance;
+    WorldInput wi = AddWorldInput(ws);
+    AddGazeCursor(head, wi.canvas, kCanvasDistance);
 }
 
 QM_REGISTER_SCENE("SceneGeneralLR", 2, &BuildSceneGeneralLR);

@@ -92,30 +92,30 @@ void SettingsScr::SetLabel(bool accountSettings) {
     if (eng::Text* label = AccountSetText.live()) label->text = accountSettings ? AccountSettingsStr : LogInStr;
 }
 
-eng::Object* SettingsScr::Open(const char* path, eng::Transform* parent, const char* who) {
-    if (!eng::Resources::HasTemplate(path)) {
-        eng::Log::Warning(std::string("ddd SettingsScr.") + who + "(): no template \"" + path + "\" in this build");
+eng::Object* SettingsScr::Open(const eng::TemplateRef& pre, eng::Transform* parent, const char* who) {
+    if (pre.empty() || !eng::Resources::HasTemplate(pre.path)) {
+        eng::Log::Warning(std::string("ddd SettingsScr.") + who + "(): no template \"" + pre.path + "\" in this build");
         return nullptr;
     }
-    return eng::Resources::Instantiate(eng::TemplateRef{path}, parent);
+    return eng::Resources::Instantiate(pre, parent);
 }
 
 // ---- Account ----
 
 void SettingsScr::OnLogin(bool ischange) {
     const bool signedIn = eng::Prefs::HasKey(kAccountKey);
-    const char* path = nullptr;
+    const eng::TemplateRef* pre = nullptr;
     if (!signedIn || ischange) {
-        path = kPhoneVerifyPath;
+        pre = &PhoneVerifyPre;
     } else if (!showsAccountSettings_) {
         // Signed in meanwhile (the label was set before): catch the label up instead.
         loginSucceed(eng::Prefs::GetString(kAccountKey));
         return;
     } else {
-        path = kLogOffPath;
+        pre = &logOffPre;
     }
     // Beside the settings screen, not inside it: the account panels outlive nothing of it.
-    eng::Object* panel = Open(path, transform()->parent(), "OnLogin");
+    eng::Object* panel = Open(*pre, transform()->parent(), "OnLogin");
     if (!panel) return;
     panel->transform()->SetLocalPosition({0, 0, 0});
     // The panel's sign-in code records this screen (its SetScr) and answers "loginSucceed" to it.
@@ -134,7 +134,7 @@ void SettingsScr::loginSucceed(std::string pn) {
 
 // ---- Sub-panels ----
 
-void SettingsScr::OpenOperateSetting() { Open(kOperateSettingPath, transform(), "OpenOperateSetting"); }
+void SettingsScr::OpenOperateSetting() { Open(OperateSettingPre, transform(), "OpenOperateSetting"); }
 
 void SettingsScr::NoButtonOpenMenu() {
     if (eng::Object* badge = redDotG.live()) {
@@ -143,7 +143,7 @@ void SettingsScr::NoButtonOpenMenu() {
     }
 }
 
-void SettingsScr::OnOpenUserAgreement() { Open(kPrivacyPolicyPath, transform(), "OnOpenUserAgreement"); }
+void SettingsScr::OnOpenUserAgreement() { Open(PrivacyPolicyPre, transform(), "OnOpenUserAgreement"); }
 
 void SettingsScr::OnContactUs() {
     CanvasScene* hub = Hub();
@@ -151,11 +151,11 @@ void SettingsScr::OnContactUs() {
         eng::Log::Warning("ddd SettingsScr.OnContactUs(): no CanvasScene; the contact form is not opened");
         return;
     }
-    if (eng::Object* form = Open(kContactUsPath, transform(), "OnContactUs")) hub->ObjsManage(true, form);
+    if (eng::Object* form = Open(ContactUsPre, transform(), "OnContactUs")) hub->ObjsManage(true, form);
 }
 
 void SettingsScr::OnCheckUpdate() {
-    if (eng::Object* panel = Open(kCheckUpdatePath, transform(), "OnCheckUpdate")) panel->SendMessage("Init", false);
+    if (eng::Object* panel = Open(CheckUpdatePanelPre, transform(), "OnCheckUpdate")) panel->SendMessage("Init", false);
 }
 
 // ---- Registration link ----
@@ -163,7 +163,7 @@ void SettingsScr::OnCheckUpdate() {
 void SettingsScr::OnICPLink() {
     if (registrationText.empty()) eng::Log::Warning(std::string("ddd SettingsScr.OnICPLink(): no ") + kRegistrationTextKey);
     eng::Clipboard::Set(registrationText);
-    if (eng::Object* toast = Open(kToastPath, transform(), "OnICPLink")) {
+    if (eng::Object* toast = Open(PromptBlackBoxPre, transform(), "OnICPLink")) {
         eng::Object* label = toast->child(0);
         eng::Text* text = label ? label->GetComponent<eng::Text>() : nullptr;
         if (text && text->text.empty()) text->text = Localised(kCopiedText);

@@ -18,6 +18,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Value.h"
 
 namespace eng {
 class Text;
@@ -45,15 +46,15 @@ public:
     static constexpr const char* kBadgeKey = "Settings_RedDot_03";
     static constexpr const char* kRegistrationTextKey = "registration.text";
     static constexpr const char* kLookupUrlKey = "registration.lookupUrl";
-    // Templates of the panels opened from here (the later ones may be missing from a build: opening
-    // one then only logs).
-    static constexpr const char* kPhoneVerifyPath = "Prefabs/PhoneVerify";
-    static constexpr const char* kLogOffPath = "Prefabs/logOff";
-    static constexpr const char* kOperateSettingPath = "Prefabs/OperateSetting";
-    static constexpr const char* kPrivacyPolicyPath = "Prefabs/PrivacyPolicy_zq";
-    static constexpr const char* kContactUsPath = "Prefabs/ContactUs";
-    static constexpr const char* kCheckUpdatePath = "Prefabs/CheckUpdatePanel";
-    static constexpr const char* kToastPath = "Prefabs/PromptBlackBox";
+    // The panels opened from here, by resource path. The later ones may be missing from a build:
+    // opening one then only logs.
+    eng::TemplateRef PhoneVerifyPre{"Prefabs/PhoneVerify"};  // sign-in panel
+    eng::TemplateRef logOffPre{"Prefabs/logOff"};            // account panel
+    eng::TemplateRef OperateSettingPre{"Prefabs/OperateSetting"};
+    eng::TemplateRef PrivacyPolicyPre{"Prefabs/PrivacyPolicy_zq"};
+    eng::TemplateRef ContactUsPre{"Prefabs/ContactUs"};
+    eng::TemplateRef CheckUpdatePanelPre{"Prefabs/CheckUpdatePanel"};
+    eng::TemplateRef PromptBlackBoxPre{"Prefabs/PromptBlackBox"};  // the toast
 
     // Signed out or `ischange`: a new sign-in panel. Signed in: the account panel, or, while the label
     // still reads as signed out, only the label update of loginSucceed.
@@ -88,7 +89,7 @@ private:
     CanvasScene* Hub() const;
     void SetLabel(bool accountSettings);
     // Instantiates a template by path under `parent`, or logs and returns null when the build lacks it.
-    eng::Object* Open(const char* path, eng::Transform* parent, const char* who);
+    eng::Object* Open(const eng::TemplateRef& pre, eng::Transform* parent, const char* who);
     void Release();  // leaves the stack and answers the cover, once
 
     eng::Ref<CanvasScene> hub_;

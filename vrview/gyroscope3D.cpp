@@ -1,8 +1,11 @@
 #include "vrview/gyroscope3D.h"
 
+#include <string>
+
 #include "media/playback/EventPanelBase.h"
 #include "platform/device/XRFacility.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
@@ -54,6 +57,7 @@ void gyroscope3D::Start() {
 }
 
 void gyroscope3D::OnCamPoint(bool showCalibr, bool isLockRotateX) {
+    eng::Log::Info(std::string("ddd OnCamPoint(): recentre") + (showCalibr ? " after the countdown" : ""));
     float daly = kQuickSeconds;
     if (showCalibr) {
         ShowCountdown();

@@ -221,10 +221,11 @@ void EventPanel3D::ChooseEyeMeshes(int w, int h) {
 }
 
 void EventPanel3D::SetEyeMaterial(const std::shared_ptr<eng::Material>& mat) {
-    if (eng::MeshRenderer* r = ScreenMeshRender.live()) r->SetSharedMaterial(mat);
-    if (eng::MeshRenderer* r = ScreenMeshRenderR.live()) r->SetSharedMaterial(mat);
-    if (eng::MeshRenderer* r = ScreenMeshRender.live())
+    if (eng::MeshRenderer* r = ScreenMeshRender.live()) {
+        r->SetSharedMaterial(mat);
         if (auto* display = r->gameObject()->GetComponent<eng::ApplyToMaterial>()) display->material = mat;
+    }
+    if (eng::MeshRenderer* r = ScreenMeshRenderR.live()) r->SetSharedMaterial(mat);
 }
 
 void EventPanel3D::OnHalfScreenSwitch() {
@@ -723,6 +724,9 @@ eng::Routine EventPanel3D::StartRoutine() {
         co_return;
     }
     if (TempPath[0].size() < 2) co_return;
+    if (eng::VideoPlayer* p = Player(0); isVideoPath[0] && p && p->state() != eng::VideoPlayer::State::Closed &&
+                                         p->mediaPath() == TempPath[0])
+        co_return;  // the player holds the file already: opening it again would only restart it
     RemoveStartHint();
     Open(TempPath[0], isVideoPath[0]);
 }

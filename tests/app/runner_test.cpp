@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/Runner.h"
 #include "platform/engine/Log.h"
@@ -114,6 +115,48 @@ TEST(RunnerRun, FirstRunAsksForTheControlMethodLaterRunsDoNot) {
     ASSERT_EQ(run2.Run(), 0);
     EXPECT_EQ(run2.sceneLines(), (std::vector<std::string>{"scene: StartScene", "scene: SceneGeneral"}));
     EXPECT_FALSE(second.Contains("runner: answered the control-method panel"));
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace
+
+namespace {
+
+// The stereo scene through the program: a scripted head turn moves the tracking object, the eye
+// cameras' viewports are logged, and the headset button opens the in-view menu.
+TEST(RunnerRun, StereoSceneFollowsTheHeadAndTheHeadsetButton) {
+    std::string data = testing::TempDir() + "quelmora-runner-lr-" + std::to_string(::getpid());
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    std::string script = data + "/script.txt";
+    std::ofstream(script) << "at 2 gyro 0 40 0 1\n"
+                             "at 3.5 fire1 down\n"
+                             "at 3.6 fire1 up\n";
+    qm::RunOptions o;
+    o.data = data;
+    o.config = data + "/none.json";
+    o.seconds = 4.5;
+    o.fps = 30;
+    o.quiet = true;
+    o.control = "touch";
+    o.scene = "SceneGeneralLR";
+    o.script = script;
+
+    eng::LogCapture log;
+    qm::Runner run(o);
+    ASSERT_EQ(run.Run(), 0);
+    EXPECT_EQ(run.sceneLines().back(), "scene: SceneGeneralLR");
+    EXPECT_TRUE(log.Contains("eyes: LeftEye (0, 60, 960 x 960) RightEye (960, 60, 960 x 960)"));
+    EXPECT_TRUE(log.Contains("Gyroscope at (0.0, 0.0, 0.0)"));
+    // The view turns toward yaw 40 with the head (the driver smooths, so it ends close to it).
+    float lastYaw = -1;
+    for (const auto& line : log.Lines()) {
+        auto at = line.find("Gyroscope at (");
+        if (at != std::string::npos) lastYaw = std::stof(line.substr(line.find(", ", at) + 2));
+    }
+    EXPECT_GT(lastYaw, 35.f);
+    EXPECT_LT(lastYaw, 41.f);
+    EXPECT_TRUE(log.Contains("runner: the world menu is open"));
     std::filesystem::remove_all(data);
 }
 

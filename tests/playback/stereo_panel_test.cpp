@@ -775,6 +775,7 @@ TEST_F(StereoPanelTest, UiScreensSwapTheDisplayAndThePictureImageWithoutFitting)
         panel->displayUGUI[0] = display;
         panel->mediaPlayer[0] = player;
     });
+    world.Run(0.6);  // past the start routine, which finds nothing to reopen
     auto run = [&] {
         for (int i = 0; i < 64; ++i) {
             world.Step();

@@ -780,7 +780,9 @@ TEST_F(DispatcherTest, SceneGeneralLRCarriesTheCameraRigAndStartsXR) {
     EXPECT_EQ(hub->camL->gameObject()->name(), "LeftEye");
     EXPECT_EQ(hub->camR->gameObject()->name(), "RightEye");
     Object* cam = hub->camL->gameObject()->parent();
-    EXPECT_EQ(cam, hub->camR->gameObject()->parent());
+    // The right eye hangs under the left one (child 0), so the stereo zoom reaches both.
+    EXPECT_EQ(hub->camR->gameObject()->parent(), hub->camL->gameObject());
+    EXPECT_EQ(hub->camL->gameObject()->child(0), hub->camR->gameObject());
     EXPECT_NE(cam->GetComponent<eng::Camera>(), nullptr);
     EXPECT_EQ(cam->parent(), tracking);
     EXPECT_FALSE(g3d->XRViewerG->activeSelf());
