@@ -11,6 +11,7 @@
 #include "scenes/SceneParts.h"
 #include "shell/CanvasScene.h"
 #include "shell/InitSet.h"
+#include "shell/Screenshots.h"
 
 namespace qm::scenes {
 
@@ -64,6 +65,8 @@ InitSet* AddStartUp(eng::Object* root, CanvasScene* hub) {
     eng::Text* startText = parts::Label("StartText", root, "欢迎使用", {0, 300}, {800, 100}, 48);
     startText->gameObject()->SetActive(false);
     init->StartTextT = startText->gameObject()->transform();
+    // The developer screenshot tool (the Q key).
+    eng::Object::Create("Screenshots")->AddComponent<Screenshots>();
     return init;
 }
 

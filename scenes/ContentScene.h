@@ -16,7 +16,8 @@ namespace scenes {
 // The slot anchors (single, A, B), the A|B and A/B border markers and the gaze marker, under `world`.
 void AddSlotAnchors(eng::Object* world, CanvasScene* hub);
 // InitSet with the configuration, the menu opener with its badge, the three open-menu areas, the
-// controller and bottom-cursor objects, the start panel and the start text, under the hub's `root`.
+// controller and bottom-cursor objects, the start panel and the start text, under the hub's `root`;
+// and the developer screenshot tool.
 InitSet* AddStartUp(eng::Object* root, CanvasScene* hub);
 
 }  // namespace scenes

@@ -92,7 +92,10 @@ void InputService::Snapshot() {
     for (auto& [name, b] : buttons_) {
         b.script.Snapshot();
         bool held = b.script.held;
-        for (KeyCode k : b.keys) held = held || keys_[Index(k)].held;
+        // Mouse button 0 counts as pressed by the mouse only: a touch drives it too, but a tap on the
+        // screen is not the headset controller's button.
+        for (KeyCode k : b.keys)
+            held = held || (k == KeyCode::Mouse0 ? keyScript_[Index(k)].held : keys_[Index(k)].held);
         b.state.Next(held);
     }
 

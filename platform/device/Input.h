@@ -96,7 +96,8 @@ public:
     bool GetMouseButtonUp(int button);
 
     // Touches drive mouse button 0 (held while any touch is down) and the mouse position (the first
-    // touch). On by default, as on a phone.
+    // touch), but not the virtual buttons bound to Mouse0 ("Fire1"): those follow a real mouse press.
+    // On by default, as on a phone.
     bool simulateMouseWithTouches() const { return simulateMouse_; }
     void SetSimulateMouseWithTouches(bool on) { simulateMouse_ = on; }
 

@@ -54,6 +54,9 @@ Object* HiddenPopup(const char* path, const char* name, Object* parent) {
     Object* o = eng::Resources::Instantiate(eng::TemplateRef{path}, parent->transform());
     if (!o) return nullptr;
     o->SetName(name);
+    // Light texts on an opaque box, so the entries below do not show through.
+    for (eng::Text* t : o->GetComponentsInChildren<eng::Text>(true)) t->color = eng::Color::white();
+    if (auto* back = o->GetComponent<eng::UiImage>()) back->color = eng::Color(0.12f, 0.12f, 0.15f, 1.f);
     o->SetActive(false);
     return o;
 }

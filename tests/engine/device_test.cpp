@@ -146,6 +146,21 @@ TEST_F(DeviceTest, ChangesWaitForTheNextSnapshot) {
     EXPECT_TRUE(Input::anyKeyDown());
 }
 
+// A tap holds mouse button 0 but is not the headset controller's button; a real mouse press is.
+TEST_F(DeviceTest, TouchesDriveMouseButtonZeroButNotFire1) {
+    Step();
+    input().BeginTouch(0, {100, 100});
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetButton("Fire1"));
+    input().EndTouch(0);
+    Step();
+    EXPECT_FALSE(Input::GetButtonUp("Fire1"));
+    input().PressKey(KeyCode::Mouse0);
+    Step();
+    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+}
+
 // Held by its script and by a key at once: the button goes up only when both let go.
 TEST_F(DeviceTest, ButtonHeldByScriptAndKeyGoesUpOnce) {
     input().PressButton("Fire1");
@@ -280,17 +295,15 @@ TEST_F(DeviceTest, BadTouchScriptsAreRefused) {
     EXPECT_TRUE(log->Contains("out of range"));
 }
 
-// On a phone a touch is also mouse button 0 at the touch's place, and so "Fire1".
-TEST_F(DeviceTest, TouchDrivesMouseAndFire1) {
+// On a phone a touch is also mouse button 0 at the touch's place (but not "Fire1", see below).
+TEST_F(DeviceTest, TouchDrivesMouse) {
     input().BeginTouch(0, {300, 400});
     Step();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
-    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
     EXPECT_EQ(Input::mousePosition(), Vector3(300, 400, 0));
     input().EndTouch(0);
     Step();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
-    EXPECT_TRUE(Input::GetButtonUp("Fire1"));
 
     Input::SetSimulateMouseWithTouches(false);
     input().BeginTouch(0, {10, 10});

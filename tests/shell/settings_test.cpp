@@ -711,35 +711,3 @@ TEST(SettingsStrings, EveryShownChineseTextHasAnEntry) {
 }
 
 }  // namespace
-
-// SCRATCH-VISUAL (removed before hand-off)
-#include "platform/render/ScreenCapture.h"
-#include "scenes/SceneParts.h"
-namespace {
-TEST(ScratchVisual, Shots) {
-    for (bool zh : {true, false}) {
-        for (const char* path : {"Prefabs/Settings", "Prefabs/PrivacyPolicy_zq", "Prefabs/Instructions", "Prefabs/SafetyWarning"}) {
-            qmtest::TestWorld w;
-            eng::AppConfig::LoadText(R"({"registration": {"text": "REG-12345", "lookupUrl": "http://x"}})");
-            eng::LocalizationSettings::SetSelectedLocale(eng::LocalizationSettings::FindLocale(zh ? "zh-CN" : "en"));
-            qm::StartScene::isSelectLanCN = zh;
-            Object* root = nullptr;
-            w.Build([&] {
-                root = qm::scenes::CanvasRoot("CanvasScene");
-                root->AddComponent<CanvasScene>();
-                Object::CreateUI("EventPanel", root);
-            });
-            Object* o = eng::Resources::Instantiate(eng::Resources::Load(path), root->transform());
-            w.Run(0.7);
-            if (std::string(path) == "Prefabs/Settings") { o->GetComponent<SettingsScr>()->OnICPLink(); w.Step(); }
-            std::string name = std::string("/tmp/x/shot_") + (zh ? "zh_" : "en_") + (strchr(path, '/') + 1) + ".png";
-            eng::ScreenCapture::CaptureScreenshot(name);
-            if (std::string(path) == "Prefabs/Settings") {
-                Press(o, "NoButtonOpenMenu"); w.Step();
-                eng::ScreenCapture::CaptureScreenshot(std::string("/tmp/x/shot_") + (zh ? "zh_" : "en_") + "switches.png");
-            }
-            eng::AppConfig::Clear();
-        }
-    }
-}
-}  // namespace
