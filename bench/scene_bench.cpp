@@ -1,21 +1,25 @@
 // The real viewing scenes at the phone's 1280 x 720, each with a 1080p H.264 clip (made at start)
-// playing through its panel's "LoadMovie":
-//   - "SceneGeneral" with the screen menu open: the video on the flat screen, the menu over it, and the
-//     eye cameras' world canvas under the overlay;
+// playing through its panel's "LoadMovie" and the screen menu open over it:
+//   - "SceneGeneral": the video on the flat screen, the menu over it, and the eye cameras' world canvas
+//     under the overlay;
 //   - the split eye view. The flat scene's eye cameras see only its world canvas (the panel is a
 //     screen overlay), so the eyes drawing the video are measured in "SceneGeneralLR": each eye camera
 //     draws its eye's mesh screen with the video on the screen material, then its lens distortion.
 // For each: the whole engine frame (video clock and decode, scripts, layout, compositing) and the
-// compositor's part alone (Compositor::RenderFrame of the same state). Figures are printed, not
-// checked (target: under 10 ms a frame). --shots=DIR writes each measured frame as a PNG.
+// compositor's part alone (Compositor::RenderFrame of the same state), then where the compositor's
+// frame goes. Figures are printed, not checked (target: under 10 ms a frame); wall times swing with
+// the machine's other load, the CPU time of all threads less so. --shots=DIR writes each measured
+// frame as a PNG.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -30,11 +34,13 @@
 #include "platform/engine/Statics.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/media/VideoPlayer.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Compositor.h"
+#include "platform/render/ImageEffect.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/ui/UiLayout.h"
 #include "shell/CanvasScene.h"
-#include "shell/Menu.h"
 #include "support/ClipMaker.h"
 
 namespace {
@@ -47,7 +53,53 @@ constexpr int kClipFps = 30, kClipFrames = 600;  // 20 s: longer than every meas
 constexpr int kIterations = 320;                 // 5 s of game time a run
 
 std::string gClip, gShots;
-std::map<std::string, double> gMs;  // mean milliseconds per benchmark
+struct Figures {
+    double median = 0, p95 = 0;  // wall milliseconds a frame
+    double cpu = 0;              // CPU milliseconds a frame, all threads (steadier on a busy machine)
+    std::vector<std::string> parts;  // the compositor's frame by part
+};
+std::map<std::string, Figures> gFigures;  // by benchmark
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Millis(const std::function<void()>& f, int times) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < times; ++i) f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / times;
+}
+
+// Where the compositor's frame goes: the UI layout, each camera (content, then its image effects) and
+// the overlay.
+std::vector<std::string> Parts(eng::Engine& engine) {
+    constexpr int kTimes = 40;
+    auto& render = engine.Service<eng::RenderService>();
+    std::vector<std::string> out;
+    char line[160];
+    std::snprintf(line, sizeof line, "UI layout %26s %6.2f ms", "",
+                  Millis([&] { engine.Service<eng::UiLayout>().Rebuild(); }, kTimes));
+    out.push_back(line);
+    for (eng::Camera* cam : eng::Camera::allCameras()) {
+        if (!cam->isActiveAndEnabled()) continue;
+        double all = Millis([&] { render.RenderCamera(*cam); }, kTimes);
+        std::vector<eng::ImageEffect*> effects = cam->imageEffects();
+        for (eng::ImageEffect* e : effects) e->SetEnabled(false);
+        double content = Millis([&] { render.RenderCamera(*cam); }, kTimes);
+        for (eng::ImageEffect* e : effects) e->SetEnabled(true);
+        eng::Rect r = cam->pixelRect();
+        std::snprintf(line, sizeof line, "camera %-12s %4.0fx%-4.0f %6.2f ms, its %zu effect(s) %6.2f ms",
+                      cam->gameObject()->name().c_str(), r.width, r.height, content, effects.size(), all - content);
+        out.push_back(line);
+    }
+    auto& compositor = engine.Service<eng::Compositor>();
+    std::snprintf(line, sizeof line, "overlay canvases %19s %6.2f ms", "",
+                  Millis([&] { compositor.DrawOverlay(render.ScreenImage()); }, kTimes));
+    out.push_back(line);
+    return out;
+}
 
 // One scene with the clip playing in slot 0, ready to measure.
 struct SceneRun {
@@ -116,17 +168,25 @@ void Measure(benchmark::State& state, const std::string& key, const char* scene,
         return;
     }
     eng::Compositor& compositor = run.engine.Service<eng::Compositor>();
-    double total = 0;
+    std::vector<double> ms;
+    const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         if (compositorOnly)
             benchmark::DoNotOptimize(compositor.RenderFrame().data());
         else
             run.engine.Step(kStep);
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    gMs[key] = total / static_cast<double>(state.iterations());
+    Figures& f = gFigures[key];
+    f.cpu = (ProcessCpuMs() - cpu0) / static_cast<double>(std::max<std::size_t>(1, ms.size()));
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        f.median = ms[ms.size() / 2];
+        f.p95 = ms[ms.size() * 95 / 100];
+    }
     Report(state, run, key, what);
+    if (compositorOnly) f.parts = Parts(run.engine);
 }
 
 void FlatFrame(benchmark::State& state) {
@@ -136,10 +196,12 @@ void FlatComposite(benchmark::State& state) {
     Measure(state, "FlatComposite", "SceneGeneral", true, true, "SceneGeneral, video + screen menu, compositor only");
 }
 void EyesFrame(benchmark::State& state) {
-    Measure(state, "EyesFrame", "SceneGeneralLR", false, false, "SceneGeneralLR, two eyes + lens distortion, engine frame");
+    Measure(state, "EyesFrame", "SceneGeneralLR", true, false,
+            "SceneGeneralLR, eyes + lens distortion + screen menu, engine frame");
 }
 void EyesComposite(benchmark::State& state) {
-    Measure(state, "EyesComposite", "SceneGeneralLR", false, true, "SceneGeneralLR, two eyes + lens distortion, compositor only");
+    Measure(state, "EyesComposite", "SceneGeneralLR", true, true,
+            "SceneGeneralLR, eyes + lens distortion + screen menu, compositor only");
 }
 
 BENCHMARK(FlatFrame)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
@@ -185,16 +247,19 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\n%dx%d composited frames with a playing 1080p H.264 video (mean of %d frames, target < 10 ms):\n",
+    std::printf("\n%dx%d composited frames with a playing 1080p H.264 video (%d frames each, target < 10 ms):\n",
                 kW, kH, kIterations);
     const char* rows[][2] = {{"FlatFrame", "SceneGeneral + screen menu, engine frame"},
                              {"FlatComposite", "SceneGeneral + screen menu, compositor only"},
                              {"EyesFrame", "SceneGeneralLR eye view, engine frame"},
                              {"EyesComposite", "SceneGeneralLR eye view, compositor only"}};
     for (auto& r : rows) {
-        auto it = gMs.find(r[0]);
-        if (it == gMs.end()) continue;
-        std::printf("  %-46s %7.2f ms  %s\n", r[1], it->second, it->second < 10 ? "ok" : "OVER");
+        auto it = gFigures.find(r[0]);
+        if (it == gFigures.end()) continue;
+        const Figures& f = it->second;
+        std::printf("  %-44s median %6.2f ms, 95%% under %6.2f ms, CPU %6.2f ms  %s\n", r[1], f.median, f.p95,
+                    f.cpu, f.median < 10 ? "ok" : "over");
+        for (const std::string& part : f.parts) std::printf("      %s\n", part.c_str());
     }
     std::error_code ec;
     fs::remove_all(dir, ec);

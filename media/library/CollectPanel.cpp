@@ -2,9 +2,29 @@
 
 #include <algorithm>
 
+#include "media/library/CollectImages.h"
 #include "media/library/FavouritesFile.h"
+#include "media/library/SelectingAlbumType.h"
+#include "media/library/ThumbnailMaker.h"
+#include "media/playback/MediaPickAnswer.h"
+#include "platform/device/Gallery.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Statics.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "shell/CanvasScene.h"
+#include "shell/InitSet.h"
+#include "shell/StartScene.h"
+#include "vrview/CanvasWorld.h"
 
 namespace qm {
 
@@ -91,6 +111,425 @@ bool CollectPanel::PruneFavouriteAt(std::size_t i) {
     if (!PAImagePathNames_Coll || i >= PAImagePathNames_Coll->size()) return false;
     if (FavouritesFile::Probe((*PAImagePathNames_Coll)[i]) != FavouritesFile::FileState::Gone) return false;
     return RemoveFavouriteAt(i);
+}
+
+int CollectPanel::IndexOfFavourite(const std::string& path) {
+    if (!PAImagePathNames_Coll) return -1;
+    auto& list = *PAImagePathNames_Coll;
+    auto it = std::find(list.begin(), list.end(), path);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+// ---- Thumbnail cache ----
+
+eng::Texture2D* CollectPanel::getPhotoAlbumImagesT2Ds(int inx) {
+    return ThumbnailMaker::CacheAt(ThumbnailT2Ds_Coll, inx).live();
+}
+
+void CollectPanel::AddThumbnailT2Ds_Coll(int inx, eng::Texture2D* t2d) {
+    ThumbnailMaker::CachePut(ThumbnailT2Ds_Coll, inx, t2d);
+}
+
+int CollectPanel::CacheSlot(int hint, const std::string& path) {
+    if (!PAImagePathNames_Coll) return -1;
+    const auto& list = *PAImagePathNames_Coll;
+    if (hint >= 0 && hint < static_cast<int>(list.size()) && list[static_cast<std::size_t>(hint)] == path) return hint;
+    return IndexOfFavourite(path);
+}
+
+// ---- The panel ----
+
+void CollectPanel::Bind(eng::ClassBinder<CollectPanel>& b) {
+    b.Method("OnClose", &CollectPanel::OnClose)
+        .Method("OnManagemet", &CollectPanel::OnManagemet)
+        .Method("OnImport", &CollectPanel::OnImport)
+        .Method("OnOpenSysAlbumWor", &CollectPanel::OnOpenSysAlbumWor)
+        .Method("OnScrBarUp", &CollectPanel::OnScrBarUp)
+        .Method("OnScrBarDown", &CollectPanel::OnScrBarDown)
+        .Method("OnScrBarCenter", &CollectPanel::OnScrBarCenter)
+        .Method("receiveImport", &CollectPanel::receiveImport)
+        .Method("OnImportWor", &CollectPanel::OnImportWor)
+        .Method("OnLoad2", &CollectPanel::OnLoad2)
+        .Method("Importing2", &CollectPanel::Importing2);
+}
+
+CanvasScene* CollectPanel::Hub() const {
+    return gameObject()->transform()->root()->gameObject()->GetComponent<CanvasScene>();
+}
+
+eng::Object* CollectPanel::Receiver() const { return receiver_.live(); }
+
+void CollectPanel::OnEnable() {
+    if (opened_) return;
+    opened_ = true;
+    if (isWorClone) {
+        canWorScr = gameObject()->transform()->root()->gameObject()->GetComponent<CanvasWorld>();
+        if (CanvasWorld* w = canWorScr.live()) receiver_ = w->EventPanelG;
+        const bool gaze = !InitSet::isVRBoxBut;
+        if (eng::Object* close = CloseG.live()) close->SetActive(gaze);
+        if (eng::Object* backdrop = ClosePanelG.live(); backdrop && gaze) backdrop->SetName("Panel");
+    } else if (CanvasScene* hub = Hub()) {
+        hub->ObjsManage(true, gameObject());
+        onStack_ = true;
+        receiver_ = hub->gameObject()->child(0);
+    }
+    if (eng::Object* r = Receiver()) {
+        r->SendMessage("OnSysUIShow", true);
+        coverSent_ = true;
+    } else {
+        eng::Log::Warning("ddd CollectPanel: no playback panel to cover");
+    }
+    isSceneMR_PS = eng::SceneManager::ActiveSceneName() == "SceneMR_PS";
+
+    if (!StartScene::isSelectLanCN) {
+        if (eng::Text* t = ManagemetText.live()) t->text.clear();
+        MyStringTable.TableChanged.Subscribe(eng::Ref<eng::EngineObject>(this),
+                                             [this](eng::StringTable& table) { LoadStrings(table); });
+    }
+    StartCoroutine(OnLoad2());
+}
+
+void CollectPanel::LoadStrings(eng::StringTable& table) {
+    ManagemetStr = table.GetEntry(ManagemetStr).value_or(ManagemetStr);
+    DoneStr = table.GetEntry(DoneStr).value_or(DoneStr);
+    if (eng::Text* t = ManagemetText.live()) t->text = ManagemetStr;
+    MyStringTable.TableChanged.Unsubscribe(eng::Ref<eng::EngineObject>(this));
+}
+
+void CollectPanel::CursorCollider(bool on) {
+    if (!isWorClone) return;
+    CanvasWorld* w = canWorScr.live();
+    eng::Transform* cursor = w ? w->CursorT.live() : nullptr;
+    if (!cursor) return;
+    if (auto* c = cursor->gameObject()->GetComponent<eng::Collider>()) c->SetEnabled(on);
+}
+
+void CollectPanel::ShowOcclusion(bool show) {
+    if (eng::Object* o = OcclusionG.live()) o->SetActive(show);
+    CursorCollider(!show);
+}
+
+void CollectPanel::FitContent(bool on) {
+    eng::RectTransform* content = ContentRecT.live();
+    if (!content) return;
+    if (auto* fitter = content->gameObject()->GetComponent<eng::ContentSizeFitter>()) {
+        fitter->SetEnabled(on);
+        if (on) fitter->SetLayout();
+    }
+}
+
+eng::Object* CollectPanel::MakeCell(const std::string& path, int sibling) {
+    eng::RectTransform* content = ContentRecT.live();
+    if (!content) return nullptr;
+    const eng::GalleryMediaType type = eng::Gallery::GetMediaTypeOfFile(path);
+    const eng::TemplateRef& pre = type == eng::GalleryMediaType::Image   ? CollectImagesPre
+                                  : type == eng::GalleryMediaType::Video ? CollectVideosPre
+                                                                         : CollectUnknownPre;
+    if (!eng::Resources::HasTemplate(pre.path)) {
+        eng::Log::Warning("ddd CollectPanel: no cell template \"" + pre.path + "\"");
+        return nullptr;
+    }
+    eng::Object* cell = eng::Resources::Instantiate(pre, content);
+    cell->SetName(path);
+    if (sibling >= 0) cell->transform()->SetSiblingIndex(sibling);
+    // The segmentation scene shows pictures only; its video favourites stay in the list.
+    if (isSceneMR_PS && type == eng::GalleryMediaType::Video) cell->SetActive(false);
+    return cell;
+}
+
+eng::Routine CollectPanel::OnLoad2() {
+    ShowOcclusion(true);
+    co_await eng::WaitForSeconds(0.02f);
+
+    txtPathsContFile = FavouritesFilePath();
+    const bool fileThere = FileExists(*txtPathsContFile);
+    if (fileThere) RereadFavouritesText();
+    if (!PAImagePathNames_Coll) {
+        if (fileThere) LoadFavourites();
+        if (!PAImagePathNames_Coll) {
+            PAImagePathNames_Coll.emplace();
+            ThumbnailT2Ds_Coll.clear();
+            if (eng::Object* hint = ImportMptG.live()) hint->SetActive(true);
+        }
+    }
+    co_await eng::NextFrame();
+
+    std::vector<eng::Ref<eng::Object>> cells;
+    for (std::size_t i = 0; i < PAImagePathNames_Coll->size();) {
+        if (PruneFavouriteAt(i)) {
+            co_await eng::NextFrame();
+            continue;  // the same i is the next favourite now
+        }
+        // Still there, or not known to be gone (storage not readable): it keeps its cell.
+        cells.emplace_back(MakeCell((*PAImagePathNames_Coll)[i], -1));
+        ++i;
+    }
+
+    for (const eng::Ref<eng::Object>& ref : cells) {
+        eng::Object* cell = ref.live();
+        if (!cell || !cell->activeSelf()) continue;
+        NextLoading = CollectImages::kLoadWait;
+        cell->SendMessage("LoadPAFileName", eng::MakeValue(this));
+        const float wait = NextLoading;
+        co_await eng::WaitForSeconds(wait);
+    }
+
+    if (isWorClone) {
+        if (eng::RectTransform* content = ContentRecT.live())
+            content->SetAnchoredPosition({content->anchoredPosition().x, ContentPosYRecord_Coll});
+        FitContent(true);
+    }
+    ShowOcclusion(false);
+    loaded_ = true;
+    co_await eng::WaitForSeconds(0.02f);
+    FitContent(true);
+}
+
+void CollectPanel::OnImagesPick(const std::string& tag, const std::string& path) {
+    if (closed_) return;
+    eng::Prefs::SetInt(kNextRecordsKey, 1);
+    playInx_Coll = IndexOfFavourite(path);
+    const char* answer = tag == CollectImages::kVideoTag   ? MediaPickAnswer::LoadMovie
+                         : tag == CollectImages::kImageTag ? MediaPickAnswer::GetTexture2D
+                                                           : nullptr;
+    if (answer) {
+        if (eng::Object* r = Receiver())
+            r->SendMessage(answer, path);
+        else
+            eng::Log::Warning("ddd CollectPanel: no playback panel for " + path);
+    }
+    ShowMenuAgain();
+    closed_ = true;
+    eng::Destroy(gameObject());
+}
+
+bool CollectPanel::OnImagesDelete(const std::string& path) {
+    int i = IndexOfFavourite(path);
+    if (i < 0) {
+        // Not in the list (already gone): only the text may still hold it.
+        OnAddCollect(false, path);
+        return !IsFavourite(path);
+    }
+    return RemoveFavouriteAt(static_cast<std::size_t>(i));
+}
+
+void CollectPanel::OnManagemet() {
+    eng::Text* label = ManagemetText.live();
+    eng::RectTransform* content = ContentRecT.live();
+    eng::Object* first = content ? content->gameObject()->child(0) : nullptr;
+    eng::Object* firstMark = first ? first->child(0) : nullptr;
+    if (!first) {
+        if (label) label->text = ManagemetStr;
+        return;
+    }
+    const bool on = firstMark && firstMark->activeSelf();
+    if (label) label->text = on ? ManagemetStr : DoneStr;
+    for (int i = 0; i < content->gameObject()->childCount(); ++i) {
+        eng::Object* cell = content->gameObject()->child(i);
+        if (!cell || !cell->IsAlive()) continue;
+        if (eng::Object* mark = cell->child(0)) mark->SetActive(!on);
+        if (auto* img = cell->GetComponent<eng::UiImage>()) img->raycastTarget = on;
+    }
+}
+
+// ---- Import ----
+
+void CollectPanel::OnImport() {
+    if (closed_ || importing_) return;
+    if (isSceneMR_PS) {
+        eng::Ref<CollectPanel> self(this);
+        eng::GalleryPermission state = eng::Gallery::PickImages(
+            eng::Ref<eng::EngineObject>(gameObject()),
+            [self](const std::vector<std::string>& paths) {
+                if (CollectPanel* p = self.live(); p && !paths.empty()) p->receiveImport(paths);
+            },
+            "", "image/*");
+        eng::Log::Info(std::string("Permission result: ") + eng::GalleryPermissionName(state));
+        return;
+    }
+    if (isWorClone) return;  // the world copy imports from the album
+    CanvasScene* hub = Hub();
+    if (!hub || !eng::Resources::HasTemplate(SelectingAlbumTypePre.path)) {
+        eng::Log::Warning("ddd CollectPanel.OnImport(): no hub or no import sheet");
+        return;
+    }
+    // The sheet sends the matching false when it is destroyed.
+    if (eng::Object* panel = hub->gameObject()->child(0)) panel->SendMessage("OnSysUIShow", true);
+    eng::Object* sheet = eng::Resources::Instantiate(SelectingAlbumTypePre, hub->transform());
+    hub->ObjsManage(true, sheet);
+    if (auto* picker = sheet->GetComponent<SelectingAlbumType>()) picker->OnInit(gameObject(), hub);
+}
+
+void CollectPanel::OnOpenSysAlbumWor() {
+    if (closed_) return;
+    using eng::GalleryMediaType;
+    using eng::GalleryPermission;
+    if (eng::Gallery::CheckPermission(GalleryMediaType::Video) != GalleryPermission::Granted &&
+        eng::Gallery::CheckPermission(GalleryMediaType::Image) != GalleryPermission::Granted)
+        return;
+    if (!eng::Resources::HasTemplate(SystemAlbumPre.path)) {
+        eng::Log::Warning("ddd CollectPanel.OnOpenSysAlbumWor(): no album template");
+        return;
+    }
+    eng::Object* album = eng::Resources::Instantiate(SystemAlbumPre, gameObject()->transform()->parent());
+    album->transform()->SetLocalPosition({0, 0, -8});
+    album->SendMessage("formCollectOpen", eng::MakeValue(this));
+}
+
+void CollectPanel::AddFormWorPath(std::string path, bool isAdd) {
+    if (isAdd) {
+        formWorPaths.push_back(std::move(path));
+        return;
+    }
+    auto it = std::find(formWorPaths.begin(), formWorPaths.end(), path);
+    if (it != formWorPaths.end()) formWorPaths.erase(it);
+}
+
+void CollectPanel::OnImportWor() {
+    std::vector<std::string> paths;
+    paths.swap(formWorPaths);
+    if (!paths.empty()) receiveImport(std::move(paths));
+}
+
+void CollectPanel::receiveImport(std::vector<std::string> paths) {
+    if (closed_ || paths.empty()) return;
+    StartCoroutine(Importing2(std::move(paths)));
+}
+
+eng::Routine CollectPanel::Importing2(std::vector<std::string> paths) {
+    importing_ = true;
+    if (eng::Object* hint = ImportMptG.live()) hint->SetActive(false);
+    ShowOcclusion(true);
+    if (eng::Animator* ani = ImportingAni.live()) ani->Play("Importing");
+    co_await eng::WaitForSeconds(0.02f);
+
+    if (!PAImagePathNames_Coll) {
+        // An import before the first load: start from what the file holds.
+        RereadFavouritesText();
+        if (!LoadFavourites()) PAImagePathNames_Coll.emplace();
+    }
+    eng::RectTransform* content = ContentRecT.live();
+    std::vector<eng::Ref<eng::Object>> added;
+    for (const std::string& path : paths) {
+        if (!FavouritesFile::Storable(path)) {
+            eng::Log::Warning("ddd CollectPanel: cannot store \"" + path + "\"");
+            continue;
+        }
+        if (int i = IndexOfFavourite(path); i >= 0) {
+            // Imported again: it moves to the front.
+            if (!RemoveFavouriteAt(static_cast<std::size_t>(i))) continue;
+            eng::Object* cell = content ? content->gameObject()->child(i) : nullptr;
+            if (cell && cell->name() == path) eng::Destroy(cell);
+            co_await eng::NextFrame();
+            content = ContentRecT.live();
+        }
+        OnAddCollect(true, path);
+        if (IndexOfFavourite(path) != 0) continue;  // not written: nothing was added
+        if (eng::Object* cell = MakeCell(path, 0)) added.emplace(added.begin(), cell);
+    }
+    co_await eng::WaitForSeconds(0.02f);
+
+    // The newest cells are first; each loads its thumbnail 0.1 s after the one before.
+    for (const eng::Ref<eng::Object>& ref : added) {
+        co_await eng::WaitForSeconds(0.1f);
+        if (eng::Object* cell = ref.live(); cell && cell->activeSelf())
+            cell->SendMessage("LoadPAFileName", eng::MakeValue(this));
+    }
+    co_await eng::WaitForSeconds(0.1f);
+
+    if (eng::Animator* ani = ImportingAni.live()) ani->Play("New State");
+    if (!isWorClone) {
+        if (CanvasScene* hub = Hub()) {
+            if (eng::Prefs::HasKey(kLongPressKey)) {
+                hub->OnPromptMsgButton(kImportDone);
+            } else if (paths.size() >= 2) {
+                eng::Prefs::SetInt(kLongPressKey, 1);
+                hub->OnPromptMsgButton(kImportDone);
+            } else {
+                hub->OnPromptMsgButton(kLongPressHint);
+            }
+        }
+    }
+    ShowOcclusion(false);
+    importing_ = false;
+    co_await eng::WaitForSeconds(0.02f);
+    FitContent(true);
+}
+
+// ---- Paging ----
+
+namespace {
+float ViewportHeight(eng::RectTransform* content) {
+    eng::Transform* parent = content->parent();
+    auto* viewport = parent ? parent->gameObject()->rectTransform() : nullptr;
+    return viewport ? viewport->rect().height : 0.f;
+}
+}  // namespace
+
+void CollectPanel::OnScrBarUp() {
+    eng::RectTransform* content = ContentRecT.live();
+    if (!content) return;
+    eng::Vector2 p = content->anchoredPosition();
+    p.y = std::max(p.y - 0.95f * ViewportHeight(content), -20.f);
+    content->SetAnchoredPosition(p);
+}
+
+void CollectPanel::OnScrBarDown() {
+    eng::RectTransform* content = ContentRecT.live();
+    if (!content) return;
+    const float h = ViewportHeight(content);
+    eng::Vector2 p = content->anchoredPosition();
+    p.y = std::min(p.y + 0.95f * h, content->rect().height - 0.95f * h + 20.f);
+    content->SetAnchoredPosition(p);
+}
+
+void CollectPanel::OnScrBarCenter(float v) {
+    eng::RectTransform* content = ContentRecT.live();
+    if (!content) return;
+    const float h = ViewportHeight(content);
+    const float H = content->rect().height;
+    float y = H * v - h / 2;
+    if (y < 0)
+        y = 0;
+    else if (y > H - h)
+        y = H - h;
+    content->SetAnchoredPosition({0, y});
+}
+
+// ---- Closing ----
+
+void CollectPanel::ShowMenuAgain() {
+    if (!isWorClone || InitSet::isVRBoxBut) return;
+    eng::Transform* parent = gameObject()->transform()->parent();
+    eng::Transform* menu = parent ? parent->parent() : nullptr;
+    if (eng::Object* body = menu ? menu->gameObject()->child(0) : nullptr) body->SetActive(true);
+}
+
+void CollectPanel::OnClose() {
+    if (closed_) return;
+    closed_ = true;
+    ShowMenuAgain();
+    eng::Destroy(gameObject());
+}
+
+void CollectPanel::OnDestroy() {
+    // The menus keep a template of this class for its statics; a copy that never opened owes nothing.
+    if (!opened_) return;
+    if (isWorClone) {
+        if (eng::RectTransform* content = ContentRecT.live()) ContentPosYRecord_Coll = content->anchoredPosition().y;
+    } else if (onStack_) {
+        onStack_ = false;
+        if (CanvasScene* hub = Hub()) {
+            eng::Ref<eng::Object> self(gameObject());
+            if (std::find(hub->tmpObjs.begin(), hub->tmpObjs.end(), self) != hub->tmpObjs.end())
+                hub->ObjsManage(false, gameObject());
+        }
+    }
+    if (coverSent_) {
+        coverSent_ = false;
+        if (eng::Object* r = Receiver()) r->SendMessage("OnSysUIShow", false);
+    }
+    MyStringTable.TableChanged.Unsubscribe(eng::Ref<eng::EngineObject>(this));
 }
 
 }  // namespace qm

@@ -1,21 +1,53 @@
-// The favourites panel. For now the favourites model only: the list's statics and the operations the
-// menus' heart and the next/previous keeper use without an instance; the panel's screen (cells,
-// manage mode, import, paging) comes later.
+// The favourites panel and the favourites model.
 //
-// Every change updates the text, the list (when loaded), its thumbnail cache and the file together,
-// and only once the file is written: a failed write changes nothing.
+// Model: the list's statics and the operations the menus' heart and the next/previous keeper use
+// without an instance. Every change updates the text, the list (when loaded), its thumbnail cache and
+// the file together, and only once the file is written: a failed write changes nothing.
+//
+// Panel: a scrolling list of cells (CollectImages), one per favourite, newest first; child i of the
+// content is the cell of favourite i. Two copies, by the template flag isWorClone:
+// - flat (screen menu, under the scene canvas): on the open-panel stack; covers child 0 of the scene
+//   canvas; imports through the gallery picker's import sheet ("receiveImport");
+// - world (world menu, in the headset view): covers CanvasWorld::EventPanelG; imports the files marked
+//   in the folder album ("OnImportWor"); keeps its scroll position in ContentPosYRecord_Coll.
+// Opening loads the list, prunes the favourites whose files are certainly gone (never when storage
+// cannot be read), makes every cell and lets their thumbnails follow one per NextLoading wait. Every
+// "OnSysUIShow" true the panel sends is matched by exactly one false, sent when it is destroyed.
+//
+// Handlers: "OnClose", "OnManagemet", "OnImport", "OnOpenSysAlbumWor", "OnScrBarUp", "OnScrBarDown",
+// "OnScrBarCenter" (float), "receiveImport" (text list), "OnImportWor", "AddFormWorPath" (album).
+// Routines: "OnLoad2", "Importing2". Settings: "_isNextPlayRecords", "_LongPressPAPrompt".
 #pragma once
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "media/library/SystemAlbumBase.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Value.h"
+#include "platform/l10n/StringTable.h"
+
+namespace eng {
+class Animator;
+class RectTransform;
+class Text;
+}  // namespace eng
 
 namespace qm {
+
+class CanvasScene;
+class CanvasWorld;
 
 class CollectPanel : public SystemAlbumBase {
     QM_COMPONENT(CollectPanel, SystemAlbumBase)
 public:
+    static void Bind(eng::ClassBinder<CollectPanel>& b);
+
+    static constexpr const char* kNextRecordsKey = "_isNextPlayRecords";
+    static constexpr const char* kLongPressKey = "_LongPressPAPrompt";
+    static constexpr const char* kImportDone = "导入完成！";
+    static constexpr const char* kLongPressHint = "长按可以选择多个图像";
+
     // ---- LibraryState (memory only) ----
     // Index in PAImagePathNames_Coll of the favourite last opened or stepped to.
     static int playInx_Coll;
@@ -24,6 +56,7 @@ public:
     // Scroll position of the world-space panel when it last closed.
     static float ContentPosYRecord_Coll;
 
+    // ---- Model ----
     // The favourites text (the read rule).
     static std::string getTxtPathsCont();
     // Whether the path is a favourite: a whole entry of the text, not a part of a longer one.
@@ -41,6 +74,79 @@ public:
     // Removes favourite i when its file is certainly gone (FavouritesFile::Probe); an unreadable
     // folder or storage keeps it. Returns whether it was removed.
     static bool PruneFavouriteAt(std::size_t i);
+    // Index of the path in the list, or -1 (also when the list is not loaded).
+    static int IndexOfFavourite(const std::string& path);
+
+    // ---- Thumbnail cache (range-checked; a stale index is looked up by path) ----
+    static eng::Texture2D* getPhotoAlbumImagesT2Ds(int inx);
+    static void AddThumbnailT2Ds_Coll(int inx, eng::Texture2D* t2d);
+    // The cache slot of `path`: `hint` when the list holds it there, else its index; -1 when absent.
+    static int CacheSlot(int hint, const std::string& path);
+
+    // ---- Template fields ----
+    bool isWorClone = false;
+    eng::TemplateRef CollectImagesPre, CollectVideosPre, CollectUnknownPre;  // cells: CollectImages, delete mark at child 0
+    eng::TemplateRef SystemAlbumPre;                                         // world copy: the album in pick mode
+    eng::TemplateRef SelectingAlbumTypePre{"Prefabs/SelectingAlbumType_Import"};  // flat copy: the import sheet
+    eng::Ref<eng::RectTransform> ContentRecT;  // the list's content, inside its viewport; has a ContentSizeFitter
+    eng::Ref<eng::Object> OcclusionG;          // cover while loading or importing
+    eng::Ref<eng::Object> ImportMptG;          // empty-list hint
+    eng::Ref<eng::Object> CloseG, ClosePanelG;  // world copy: close button (gaze only), backdrop
+    eng::Ref<eng::Text> ManagemetText;
+    eng::Ref<eng::Animator> ImportingAni;      // states "Importing" and "New State"
+
+    // ---- Own fields ----
+    bool isSceneMR_PS = false;
+    std::string ManagemetStr = "管理";
+    std::string DoneStr = "完成";
+    eng::LocalizedStringTable MyStringTable{"MyStringTableVary"};
+    eng::Ref<CanvasWorld> canWorScr;  // world copy
+    float NextLoading = 0.1f;         // set by each cell before the next one loads
+    std::vector<std::string> formWorPaths;  // marked in the album, waiting for "OnImportWor"
+
+    // ---- Handlers ----
+    void OnClose();  // idempotent; also the flat copy's back key
+    void OnManagemet();
+    void OnImport();
+    void OnOpenSysAlbumWor();
+    void OnScrBarUp();
+    void OnScrBarDown();
+    void OnScrBarCenter(float v);
+    void receiveImport(std::vector<std::string> paths);
+    void OnImportWor();
+    void AddFormWorPath(std::string path, bool isAdd);
+    eng::Routine OnLoad2();
+    eng::Routine Importing2(std::vector<std::string> paths);
+
+    // ---- Called by the cells ----
+    // Opens the favourite in the playback panel and closes the panel; tag "Vidos" or "Images".
+    void OnImagesPick(const std::string& tag, const std::string& path);
+    // Takes the favourite out of the list, cache, text and file. False when it could not be written.
+    bool OnImagesDelete(const std::string& path);
+
+    // Whether the opening and loading have ended (the cover is down).
+    bool loaded() const { return loaded_; }
+
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    CanvasScene* Hub() const;
+    eng::Object* Receiver() const;  // the playback panel this copy covers
+    eng::Object* MakeCell(const std::string& path, int sibling);
+    void CursorCollider(bool on);
+    void ShowOcclusion(bool show);
+    void FitContent(bool on);
+    void ShowMenuAgain();  // world copy in gaze mode: the world menu's body comes back
+    void LoadStrings(eng::StringTable& table);
+
+    bool opened_ = false;
+    bool closed_ = false;
+    bool coverSent_ = false;   // "OnSysUIShow" true went out; false is owed
+    bool onStack_ = false;
+    bool loaded_ = false;
+    bool importing_ = false;
+    eng::Ref<eng::Object> receiver_;
 };
 
 }  // namespace qm

@@ -62,7 +62,9 @@ eng::Routine SelectingAlbumType::OnInit2() {
         });
     }
     // Either button closes the dialog; its action button going away is the end of the question.
-    co_await eng::WaitWhile([action] { return static_cast<bool>(action); });
+    // Named first: g++ 12 destroys a capturing lambda made inside a co_await expression twice.
+    eng::WaitAwaiter dialogGone = eng::WaitWhile([action] { return static_cast<bool>(action); });
+    co_await dialogGone;
     if (isApply_) {
         Gallery::RequestPermission(GalleryMediaType::Video);
         Gallery::RequestPermission(GalleryMediaType::Image);

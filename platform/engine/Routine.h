@@ -109,6 +109,9 @@ WaitAwaiter NextFrame();
 // Resumes at this frame's end-of-frame step (the next frame's when issued during that step).
 WaitAwaiter WaitForEndOfFrame();
 // Resumes at the first routine step from the next one on at which the condition holds.
+// A condition that captures anything with a destructor (a handle, a shared pointer) must not be a
+// lambda written inside the co_await expression: g++ 12 destroys such a temporary twice. Name the
+// awaiter first:  auto done = WaitUntil([ref] { return !ref; });  co_await done;
 WaitAwaiter WaitUntil(std::function<bool()> condition);
 WaitAwaiter WaitWhile(std::function<bool()> condition);
 // Resumes at the first routine step from the next one on at which the operation is done.

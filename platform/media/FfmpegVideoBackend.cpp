@@ -1,6 +1,7 @@
 #include "platform/media/FfmpegVideoBackend.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -70,7 +71,10 @@ int RotationOf(const AVStream* st) {
 }
 
 // Copies an upright top-down RGBA picture (w x h) into `out` (bottom row first), turned clockwise.
-void TurnInto(const std::uint8_t* src, int w, int h, int rotation, Image& out) {
+constexpr int kRowAlign = 64;  // bytes: the widest vector block swscale writes
+
+// `src` holds w x h pixels, `srcStride` pixels apart from row to row.
+void TurnInto(const std::uint8_t* src, int w, int h, int srcStride, int rotation, Image& out) {
     const int W = out.width(), H = out.height();
     const auto* s = reinterpret_cast<const std::uint32_t*>(src);
     auto* d = reinterpret_cast<std::uint32_t*>(out.data());
@@ -84,7 +88,7 @@ void TurnInto(const std::uint8_t* src, int w, int h, int rotation, Image& out) {
                     if (rotation == 90) x = Y, y = h - 1 - X;
                     else if (rotation == 180) x = w - 1 - X, y = h - 1 - Y;
                     else x = w - 1 - Y, y = X;
-                    row[X] = s[static_cast<std::size_t>(y) * w + x];
+                    row[X] = s[static_cast<std::size_t>(y) * srcStride + x];
                 }
             }
 }
@@ -427,23 +431,34 @@ struct FfmpegVideoBackend::Impl {
             swsSpace = f->colorspace;
             swsRange = f->color_range;
         }
+        // swscale's vector code may write past the end of a row up to its block size, so rows go
+        // straight into the image only when they are a whole number of blocks long; otherwise
+        // through a padded scratch buffer.
         const int stride = srcW * 4;
+        const bool direct = rotation == 0 && stride % kRowAlign == 0;
+        const int scratchStride = (stride + kRowAlign - 1) / kRowAlign * kRowAlign;
         std::uint8_t* first;
         int linesize;
-        if (rotation == 0) {
-            // Straight into the image, bottom row first: the rows go out with a negative stride.
+        if (direct) {
+            // Bottom row first: the rows go out with a negative stride.
             first = out.data() + static_cast<std::size_t>(stride) * (srcH - 1);
             linesize = -stride;
         } else {
-            scratch.resize(static_cast<std::size_t>(stride) * srcH);
+            scratch.resize(static_cast<std::size_t>(scratchStride) * srcH + kRowAlign);
             first = scratch.data();
-            linesize = stride;
+            linesize = scratchStride;
         }
         std::uint8_t* planes[4] = {first, nullptr, nullptr, nullptr};
         int lines[4] = {linesize, 0, 0, 0};
         int r = sws_scale(sws, f->data, f->linesize, 0, f->height, planes, lines);
         if (r <= 0) return Diag("cannot convert the picture", r), false;
-        if (rotation != 0) TurnInto(scratch.data(), srcW, srcH, rotation, out);
+        if (rotation != 0) {
+            TurnInto(scratch.data(), srcW, srcH, scratchStride / 4, rotation, out);
+        } else if (!direct) {
+            for (int y = 0; y < srcH; ++y)
+                std::memcpy(out.data() + static_cast<std::size_t>(stride) * (srcH - 1 - y),
+                            scratch.data() + static_cast<std::size_t>(scratchStride) * y, stride);
+        }
         return true;
     }
 };

@@ -503,6 +503,7 @@ struct Workers::Pool {
     std::atomic<int> next{0};
     std::atomic<int> remaining{0};
     int busy = 0;
+    int helpers = 0;  // pool threads that take this run's tasks: a lowered count leaves the others idle
     bool active = false;
     std::uint64_t generation = 0;
 
@@ -557,14 +558,15 @@ void Workers::Run(int tasks, const std::function<void(int)>& fn) {
     {
         std::unique_lock<std::mutex> lock(p.m);
         while (static_cast<int>(p.threads.size()) < threads_ - 1) {
-            p.threads.emplace_back([&p] {
+            const int index = static_cast<int>(p.threads.size());
+            p.threads.emplace_back([&p, index] {
                 tInsideTask = true;
                 std::uint64_t seen = 0;
                 std::unique_lock<std::mutex> lk(p.m);
                 for (;;) {
                     p.wake.wait(lk, [&] { return p.generation != seen; });
                     seen = p.generation;
-                    if (!p.active) continue;
+                    if (!p.active || index >= p.helpers) continue;
                     ++p.busy;
                     lk.unlock();
                     p.RunTasks();
@@ -576,6 +578,7 @@ void Workers::Run(int tasks, const std::function<void(int)>& fn) {
             p.threads.back().detach();
         }
         p.fn = &fn;
+        p.helpers = threads_ - 1;
         p.tasks = tasks;
         p.next.store(0);
         p.remaining.store(tasks);

@@ -319,3 +319,31 @@ TEST_F(FfmpegPlayerTest, TheBackendIsChosenByFactoryClipsOrConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sizes that are not multiples of the codec's block size decode and close cleanly.
+TEST_F(FfmpegPlayerTest, OddSizedClipsOpenPlayAndClose) {
+    for (auto [w, h] : {std::pair{108, 192}, std::pair{90, 50}, std::pair{161, 97}}) {
+        ClipSpec spec;
+        spec.width = w;
+        spec.height = h;
+        std::string path = Clip("odd" + std::to_string(w) + ".mp4", spec);
+        events.clear();
+        ASSERT_TRUE(player->OpenMedia(path));
+        world.Step();
+        EXPECT_TRUE(Saw("FirstFrameReady")) << w << "x" << h;
+        player->Play();
+        world.Run(0.2);
+        ASSERT_NE(player->GetTexture(), nullptr);
+        EXPECT_EQ(player->GetTexture()->width(), w);
+        player->Close();
+        world.Step();
+        // Closed again before its first tick.
+        ASSERT_TRUE(player->OpenMedia(path));
+        player->Close();
+        world.Step();
+    }
+}
+
+}  // namespace

@@ -31,7 +31,40 @@ std::string AvError(const std::string& what, int err) {
 
 int Bits(int width) { return std::min(16, width / kBlock); }
 
+// BT.601 limited range, what the decoder side assumes for a stream that does not say.
+struct Yuv {
+    std::uint8_t y, u, v;
+};
+Yuv ToYuv(Rgb c) {
+    const double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
+    auto byte = [](double x) { return static_cast<std::uint8_t>(std::clamp(std::lround(x), 0L, 255L)); };
+    return {byte(16 + 65.481 * r + 128.553 * g + 24.966 * b), byte(128 - 37.797 * r - 74.203 * g + 112.0 * b),
+            byte(128 + 112.0 * r - 93.786 * g - 18.214 * b)};
+}
+
+// Two flat halves; chroma is half size, so the split lands on a chroma sample edge for even sizes.
+void DrawHalves(AVFrame* f, const ClipSpec& s) {
+    const Yuv a = ToYuv(s.first), b = ToYuv(s.second);
+    const bool lr = s.halves == Halves::LeftRight;
+    auto second = [&](int x, int y, int w, int h) { return lr ? x >= w / 2 : y >= h / 2; };
+    for (int y = 0; y < s.height; ++y) {
+        std::uint8_t* row = f->data[0] + static_cast<std::ptrdiff_t>(y) * f->linesize[0];
+        for (int x = 0; x < s.width; ++x) row[x] = second(x, y, s.width, s.height) ? b.y : a.y;
+    }
+    const int cw = (s.width + 1) / 2, ch = (s.height + 1) / 2;
+    for (int y = 0; y < ch; ++y) {
+        std::uint8_t* u = f->data[1] + static_cast<std::ptrdiff_t>(y) * f->linesize[1];
+        std::uint8_t* v = f->data[2] + static_cast<std::ptrdiff_t>(y) * f->linesize[2];
+        for (int x = 0; x < cw; ++x) {
+            const bool on = second(x, y, cw, ch);
+            u[x] = on ? b.u : a.u;
+            v[x] = on ? b.v : a.v;
+        }
+    }
+}
+
 void DrawFrame(AVFrame* f, const ClipSpec& s, int n) {
+    if (s.halves != Halves::None) return DrawHalves(f, s);
     const int w = s.width, h = s.height;
     for (int y = 0; y < h; ++y) {
         std::uint8_t* row = f->data[0] + static_cast<std::ptrdiff_t>(y) * f->linesize[0];

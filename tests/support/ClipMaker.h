@@ -7,7 +7,11 @@
 //     white for 1, black for 0 (as many bits as the width holds, at most 16);
 //   - below: flat grey, or a moving texture (`detail`) for a bit rate like a camera's.
 // ReadFrameNumber and MarkerCorner read them back from a decoded picture.
+//
+// A split clip (`halves`) is instead two flat colours, one in each half (left | right, or top over
+// bottom), with no pattern rows: what a stereo frame's two eye pictures look like at their simplest.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace eng {
@@ -15,6 +19,12 @@ class Image;
 }
 
 namespace qmtest {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+};
+
+enum class Halves { None, LeftRight, TopBottom };
 
 struct ClipSpec {
     int width = 160;
@@ -28,6 +38,9 @@ struct ClipSpec {
     bool video = true;           // false: a sound-only file
     bool audio = false;          // a sound track (an AAC tone)
     bool detail = false;         // a moving texture below the pattern rows
+    Halves halves = Halves::None;  // split clip: `first` left (or top), `second` right (or bottom)
+    Rgb first{255, 0, 0};
+    Rgb second{0, 0, 255};
 };
 
 // Writes the clip; "" when it is done, else what failed.

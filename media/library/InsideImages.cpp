@@ -1,0 +1,147 @@
+#include "media/library/InsideImages.h"
+
+#include "media/library/InsidePanel.h"
+#include "media/library/ThumbnailMaker.h"
+#include "platform/device/Gallery.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "vrview/CanvasWorld.h"
+
+namespace qm {
+
+void InsideImages::Bind(eng::ClassBinder<InsideImages>& b) {
+    b.Method("NextLoad", &InsideImages::NextLoad)
+        .Method("OnSave", &InsideImages::OnSave)
+        .Method("OnDelete", &InsideImages::OnDelete)
+        .Method("OnClick", &InsideImages::OnClick)
+        .Method("OnRayUp", &InsideImages::OnRayUp)
+        .Method("TriggerEnter", &InsideImages::Ignore)
+        .Method("TriggerExit", &InsideImages::Ignore)
+        .Method("OnRayDown", &InsideImages::Ignore)
+        .Method("GetNumTextrue", &InsideImages::GetNumTextrue);
+}
+
+eng::UiImage* InsideImages::image() const { return gameObject()->GetComponent<eng::UiImage>(); }
+
+bool InsideImages::showing() const {
+    eng::UiImage* img = image();
+    return img && img->sprite && img->sprite->texture();
+}
+
+void InsideImages::DropPlaceholder() {
+    if (gameObject()->childCount() > 2)
+        if (eng::Object* placeholder = gameObject()->child(2)) eng::Destroy(placeholder);
+}
+
+void InsideImages::Show(eng::Texture2D* t2d) {
+    texture = t2d;
+    DropPlaceholder();
+    ThumbnailMaker::Show(image(), t2d);
+}
+
+void InsideImages::LoadPAFileName(InsidePanel* panel, int index, eng::Texture2D* ready) {
+    insPanel = panel;
+    thisIndex = index;
+    if (path.empty()) path = CanvasWorld::NewFolderPath + gameObject()->name();
+    if (ready) {
+        Show(ready);
+        if (panel) panel->canLoadNext = true;
+        return;
+    }
+    Invoke("NextLoad", kTimeout);
+    if (gameObject()->CompareTag("Vidos")) {
+        eng::VideoPlayer* player = mediaPlayer.live();
+        if (!player || grabbing_ || listenerId_ != 0) return;
+        player->gameObject()->SetActive(true);
+        if (gameObject()->childCount() > 2)
+            if (eng::Object* placeholder = gameObject()->child(2)) placeholder->SetActive(true);
+        player->SetEnabled(true);
+        if (player->OpenMedia(path, false))
+            listenerId_ = player->AddListener(this, [this](eng::VideoPlayer* p, eng::VideoEventType t, eng::VideoErrorCode c) {
+                HandleEvent(p, t, c);
+            });
+    } else if (gameObject()->CompareTag("Images")) {
+        if (eng::Texture2D* t2d = ThumbnailMaker::LoadPicture(path, ThumbnailMaker::kFavouritesPictureMax)) {
+            Show(t2d);
+            eng::Resources::UnloadUnusedAssets();
+        }
+        NextLoad();
+    } else {
+        NextLoad();
+    }
+}
+
+void InsideImages::NextLoad() {
+    CancelInvoke("NextLoad");
+    if (InsidePanel* panel = insPanel.live()) panel->canLoadNext = true;
+}
+
+void InsideImages::HandleEvent(eng::VideoPlayer* player, eng::VideoEventType type, eng::VideoErrorCode code) {
+    if (type == eng::VideoEventType::FirstFrameReady) {
+        if (grabbing_) return;
+        grabbing_ = true;
+        StartCoroutine(GetNumTextrue());
+    } else if (type == eng::VideoEventType::Error) {
+        eng::Log::Info(std::string("ddd Error: ") + eng::VideoErrorCodeName(code));
+        ThumbnailMaker::StopPlayer(player, listenerId_);
+        listenerId_ = 0;
+        if (eng::Text* label = player->gameObject()->GetComponent<eng::Text>()) eng::Destroy(label);
+        eng::Destroy(player);
+        NextLoad();
+    }
+}
+
+eng::Routine InsideImages::GetNumTextrue() {
+    auto grab = std::make_shared<ThumbnailMaker::Grab>();
+    co_await ThumbnailMaker::GrabFrames(mediaPlayer, grab);
+    if (eng::VideoPlayer* player = mediaPlayer.live()) {
+        ThumbnailMaker::StopPlayer(player, listenerId_);
+        if (eng::Text* label = player->gameObject()->GetComponent<eng::Text>()) eng::Destroy(label);
+        eng::Destroy(player, 0.1f);
+    }
+    listenerId_ = 0;
+    if (grab->texture) {
+        grab->texture->SetName("Vido");
+        Show(grab->texture.get());
+    }
+    eng::Resources::UnloadUnusedAssets();
+    grabbing_ = false;
+    NextLoad();
+}
+
+void InsideImages::OnSave() {
+    for (int i : {1, 0})
+        if (eng::Object* control = gameObject()->child(i))
+            if (auto* img = control->GetComponent<eng::UiImage>()) img->raycastTarget = false;
+    if (saved_) return;
+    const bool video = gameObject()->CompareTag("Vidos");
+    if (!video && !gameObject()->CompareTag("Images")) return;
+    // The gallery takes a plain file name; the folder part stays out of it.
+    const std::size_t slash = path.rfind('/');
+    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    eng::GallerySaveResult r = video ? eng::Gallery::SaveVideoToGallery(path, kAlbum, fileName)
+                                     : eng::Gallery::SaveImageToGallery(path, kAlbum, fileName);
+    if (!r.ok()) {
+        eng::Log::Warning("ddd OnSave(): " + r.error);
+        return;
+    }
+    saved_ = true;
+    if (eng::Object* control = gameObject()->child(1))
+        if (auto* img = control->GetComponent<eng::UiImage>()) {
+            if (successSpr) img->sprite = successSpr;
+            img->color = eng::Color(1, 1, 1, 1);
+        }
+}
+
+void InsideImages::OnDelete() { eng::Destroy(gameObject()); }
+
+void InsideImages::OnDestroy() {
+    if (eng::VideoPlayer* player = mediaPlayer.live()) ThumbnailMaker::StopPlayer(player, listenerId_);
+    listenerId_ = 0;
+}
+
+}  // namespace qm

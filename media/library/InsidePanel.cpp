@@ -1,0 +1,253 @@
+#include "media/library/InsidePanel.h"
+
+#include <algorithm>
+
+#include "media/library/InsideImages.h"
+#include "platform/device/Gallery.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "shell/CanvasScene.h"
+#include "shell/InitSet.h"
+#include "shell/StartScene.h"
+#include "vrview/CanvasWorld.h"
+
+namespace qm {
+
+void InsidePanel::Bind(eng::ClassBinder<InsidePanel>& b) {
+    b.Method("OnImport", &InsidePanel::OnImport)
+        .Method("OnManagemet", &InsidePanel::OnManagemet)
+        .Method("videoShowSwitch", &InsidePanel::videoShowSwitch)
+        .Method("imageShowSwitch", &InsidePanel::imageShowSwitch)
+        .Method("OnScrBarUp", &InsidePanel::OnScrBarUp)
+        .Method("OnScrBarDown", &InsidePanel::OnScrBarDown)
+        .Method("OnScrBarCenter", &InsidePanel::OnScrBarCenter)
+        .Method("OnClose", &InsidePanel::OnClose)
+        .Method("setButtParent", &InsidePanel::setButtParent)
+        .Method("Importing", &InsidePanel::Importing);
+}
+
+CanvasScene* InsidePanel::Hub() const {
+    return gameObject()->transform()->root()->gameObject()->GetComponent<CanvasScene>();
+}
+
+void InsidePanel::Start() {
+    if (isWorClone) {
+        canWorScr = gameObject()->transform()->root()->gameObject()->GetComponent<CanvasWorld>();
+        if (CanvasWorld* w = canWorScr.live()) receiver_ = w->EventPanelG;
+        const bool gaze = !InitSet::isVRBoxBut;
+        if (eng::Object* close = CloseG.live()) close->SetActive(gaze);
+        if (eng::Object* backdrop = ClosePanelG.live(); backdrop && gaze) backdrop->SetName("Panel");
+    } else if (CanvasScene* hub = Hub()) {
+        receiver_ = hub->gameObject()->child(0);
+        // On the stack like every screen panel, so the back key closes it too.
+        hub->ObjsManage(true, gameObject());
+        onStack_ = true;
+    }
+    if (eng::Object* r = receiver_.live()) {
+        r->SendMessage("OnSysUIShow", true);
+        coverSent_ = true;
+    }
+    isSceneMR_PS = eng::SceneManager::ActiveSceneName() == "SceneMR_PS";
+    if (StartScene::isSelectLanCN) {
+        Invoke("setButtParent", 0.1f);
+    } else {
+        if (eng::Text* t = ManagemetText.live()) t->text.clear();
+        MyStringTable.TableChanged.Subscribe(eng::Ref<eng::EngineObject>(this),
+                                             [this](eng::StringTable& table) { LoadStrings(table); });
+    }
+    if (eng::Object* loading = LoadingG.live()) loading->SetActive(true);
+}
+
+void InsidePanel::LoadStrings(eng::StringTable& table) {
+    ManagemetStr = table.GetEntry(ManagemetStr).value_or(ManagemetStr);
+    DoneStr = table.GetEntry(DoneStr).value_or(DoneStr);
+    if (eng::Text* t = ManagemetText.live()) t->text = ManagemetStr;
+    MyStringTable.TableChanged.Unsubscribe(eng::Ref<eng::EngineObject>(this));
+    Invoke("setButtParent", 0.1f);
+}
+
+void InsidePanel::setButtParent() {
+    if (eng::Text* t = ManagemetText.live()) t->transform()->SetParent(transform());
+    if (eng::Animator* a = ImportingAni.live()) a->transform()->SetParent(transform());
+    // The list is ready once the panel has opened.
+    if (eng::Object* loading = LoadingG.live()) loading->SetActive(false);
+}
+
+void InsidePanel::ShowImporting(bool on) {
+    if (eng::Object* indicator = LoadingImportG.live()) indicator->SetActive(on);
+    if (eng::Animator* a = ImportingAni.live()) a->SetEnabled(on);
+}
+
+void InsidePanel::OnImport() {
+    if (closed_) return;
+    ShowImporting(true);
+    eng::Ref<InsidePanel> self(this);
+    auto answer = [self](const std::vector<std::string>& paths) {
+        if (InsidePanel* p = self.live()) p->OnPicked(paths);
+    };
+    eng::Ref<eng::EngineObject> owner(gameObject());
+    eng::GalleryPermission state;
+    if (isSceneMR_PS) {
+        state = eng::Gallery::PickImages(owner, answer, "", "image/*");
+    } else if (!eng::Gallery::CanSelectMultipleMediaTypes()) {
+        eng::Log::Warning("ddd InsidePanel.OnImport(): the gallery cannot offer pictures and videos together");
+        ShowImporting(false);
+        return;
+    } else {
+        state = eng::Gallery::PickMultipleMedia(owner, answer, kPickTitle);
+    }
+    eng::Log::Info(std::string("Permission result: ") + eng::GalleryPermissionName(state));
+    if (state == eng::GalleryPermission::Denied) ShowImporting(false);  // no answer will come
+}
+
+void InsidePanel::OnPicked(const std::vector<std::string>& paths) {
+    if (paths.empty()) {
+        ShowImporting(false);
+        return;
+    }
+    StartCoroutine(Importing(paths));
+}
+
+eng::Routine InsidePanel::Importing(std::vector<std::string> paths) {
+    if (eng::Object* hint = ImportMptText.live()) eng::Destroy(hint);
+    eng::RectTransform* content = ContentRecT.live();
+    std::vector<eng::Ref<InsideImages>> made;
+    if (content) {
+        for (const std::string& path : paths) {
+            const eng::GalleryMediaType type = eng::Gallery::GetMediaTypeOfFile(path);
+            const eng::TemplateRef* pre = type == eng::GalleryMediaType::Image   ? &InsideImagesPre
+                                          : type == eng::GalleryMediaType::Video ? &InsideVideosPre
+                                                                                 : nullptr;
+            if (!pre || !eng::Resources::HasTemplate(pre->path)) continue;
+            bool listed = false;
+            for (int i = 0; i < content->gameObject()->childCount() && !listed; ++i)
+                if (auto* c = content->gameObject()->child(i)->GetComponent<InsideImages>())
+                    listed = c->gameObject()->IsAlive() && c->path == path;
+            if (listed) continue;
+            eng::Object* cell = eng::Resources::Instantiate(*pre, content);
+            const std::size_t slash = path.rfind('/');
+            cell->SetName(slash == std::string::npos ? path : path.substr(slash + 1));
+            auto* scr = cell->GetComponent<InsideImages>();
+            scr->path = path;
+            made.emplace_back(scr);
+        }
+    }
+    ShowImporting(false);
+    // One thumbnail at a time; each cell says when it is done (at the latest after its time-out).
+    for (const eng::Ref<InsideImages>& ref : made) {
+        InsideImages* cell = ref.live();
+        if (!cell) continue;
+        canLoadNext = false;
+        cell->LoadPAFileName(this, cell->transform()->GetSiblingIndex(), nullptr);
+        // Named first: g++ 12 destroys a capturing lambda made inside a co_await expression twice.
+        eng::WaitAwaiter cellDone = eng::WaitUntil([this, ref] { return canLoadNext || !ref; });
+        co_await cellDone;
+    }
+    co_await eng::WaitForSeconds(1.f);
+}
+
+void InsidePanel::OnManagemet() {
+    eng::Text* label = ManagemetText.live();
+    eng::RectTransform* content = ContentRecT.live();
+    eng::Object* list = content ? content->gameObject() : nullptr;
+    eng::Object* first = list ? list->child(0) : nullptr;
+    if (!first) {
+        if (label) label->text = ManagemetStr;
+        return;
+    }
+    eng::Object* control = first->child(0);
+    const bool m = control && control->activeSelf();
+    if (label) label->text = m ? ManagemetStr : DoneStr;
+    for (int i = 0; i < list->childCount(); ++i) {
+        eng::Object* cell = list->child(i);
+        if (!cell->IsAlive()) continue;
+        if (eng::Object* c0 = cell->child(0)) c0->SetActive(!m);
+        if (isWorClone) continue;
+        if (eng::Object* c1 = cell->child(1)) c1->SetActive(!m);
+        if (auto* img = cell->GetComponent<eng::UiImage>()) img->raycastTarget = m;
+    }
+}
+
+void InsidePanel::Filter(eng::Object* checkMark, const char* tag) {
+    if (!checkMark) return;
+    checkMark->SetActive(!checkMark->activeSelf());
+    eng::RectTransform* content = ContentRecT.live();
+    if (!content) return;
+    for (int i = 0; i < content->gameObject()->childCount(); ++i) {
+        eng::Object* cell = content->gameObject()->child(i);
+        if (cell->CompareTag(tag)) cell->SetActive(checkMark->activeSelf());
+    }
+}
+
+void InsidePanel::videoShowSwitch(eng::Object* checkMark) { Filter(checkMark, "Vidos"); }
+void InsidePanel::imageShowSwitch(eng::Object* checkMark) { Filter(checkMark, "Images"); }
+
+namespace {
+float ViewportHeight(eng::RectTransform* content) {
+    eng::Transform* parent = content->parent();
+    auto* viewport = parent ? parent->gameObject()->rectTransform() : nullptr;
+    return viewport ? viewport->rect().height : 0.f;
+}
+}  // namespace
+
+void InsidePanel::OnScrBarUp() {
+    eng::RectTransform* content = ContentRecT.live();
+    if (!content) return;
+    eng::Vector2 p = content->anchoredPosition();
+    p.y = std::max(p.y - 0.95f * ViewportHeight(content), -20.f);
+    content->SetAnchoredPosition(p);
+}
+
+void InsidePanel::OnScrBarDown() {
+    eng::RectTransform* content = ContentRecT.live();
+    if (!content) return;
+    const float h = ViewportHeight(content);
+    eng::Vector2 p = content->anchoredPosition();
+    p.y = std::min(p.y + 0.95f * h, content->rect().height - 0.95f * h + 20.f);
+    content->SetAnchoredPosition(p);
+}
+
+void InsidePanel::OnScrBarCenter(float v) {
+    eng::RectTransform* content = ContentRecT.live();
+    if (!content) return;
+    const float h = ViewportHeight(content);
+    const float H = content->rect().height;
+    // max then min: a list shorter than its viewport stays at the top.
+    content->SetAnchoredPosition({0, std::max(0.f, std::min(H * v - h / 2, H - h))});
+}
+
+void InsidePanel::OnClose() {
+    if (closed_) return;
+    closed_ = true;
+    if (isWorClone && !InitSet::isVRBoxBut) {
+        eng::Transform* parent = transform()->parent();
+        eng::Transform* grand = parent ? parent->parent() : nullptr;
+        if (eng::Object* body = grand ? grand->gameObject()->child(0) : nullptr) body->SetActive(true);
+    }
+    eng::Destroy(gameObject());
+}
+
+void InsidePanel::OnDestroy() {
+    if (onStack_) {
+        onStack_ = false;
+        if (CanvasScene* hub = Hub()) {
+            eng::Ref<eng::Object> self(gameObject());
+            if (std::find(hub->tmpObjs.begin(), hub->tmpObjs.end(), self) != hub->tmpObjs.end())
+                hub->ObjsManage(false, gameObject());
+        }
+    }
+    if (coverSent_) {
+        coverSent_ = false;
+        if (eng::Object* r = receiver_.live()) r->SendMessage("OnSysUIShow", false);
+    }
+    MyStringTable.TableChanged.Unsubscribe(eng::Ref<eng::EngineObject>(this));
+}
+
+}  // namespace qm

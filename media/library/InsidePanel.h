@@ -1,0 +1,87 @@
+// The import panel: a list of file cells (InsideImages) with picture and video filters, a manage mode
+// whose controls save a cell's file into the gallery album "Quelmora" or take the cell off the list,
+// an import button that picks several files in the phone's gallery, and a close button.
+//
+// An import adds one cell per picked picture or video (a file already listed is not added again) and
+// loads their thumbnails one after another; the import indicator stops when the pick is cancelled,
+// refused or cannot be offered, and when the cells are made. The screen copy stands on the open-panel
+// stack (the back key closes it) and covers the playback panel once while it lives.
+//
+// Handlers: "OnImport", "OnManagemet", "videoShowSwitch", "imageShowSwitch" (the toggle's check mark),
+// "OnScrBarUp", "OnScrBarDown", "OnScrBarCenter" (float), "OnClose"; timer "setButtParent"; routine
+// "Importing".
+#pragma once
+#include <string>
+#include <vector>
+
+#include "media/library/SystemAlbumBase.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Value.h"
+#include "platform/l10n/StringTable.h"
+
+namespace eng {
+class Animator;
+class RectTransform;
+class Text;
+}  // namespace eng
+
+namespace qm {
+
+class CanvasScene;
+class CanvasWorld;
+
+class InsidePanel : public SystemAlbumBase {
+    QM_COMPONENT(InsidePanel, SystemAlbumBase)
+public:
+    static void Bind(eng::ClassBinder<InsidePanel>& b);
+
+    static constexpr const char* kPickTitle = "Select an image or video";
+
+    // ---- Template fields ----
+    bool isWorClone = false;
+    eng::Ref<eng::RectTransform> ContentRecT;  // the cells; its parent is the viewport
+    eng::Ref<eng::Object> LoadingG;            // shown while the panel opens
+    eng::Ref<eng::Object> LoadingImportG;      // the import indicator
+    eng::Ref<eng::Animator> ImportingAni;      // enabled with the indicator
+    eng::Ref<eng::Object> ImportMptText;       // the import hint, gone after the first import with files
+    eng::Ref<eng::Text> ManagemetText;
+    eng::Ref<eng::Object> CloseG, ClosePanelG;  // world variant
+    eng::TemplateRef InsideImagesPre, InsideVideosPre;
+
+    // ---- Own fields ----
+    bool isSceneMR_PS = false;
+    std::string ManagemetStr = "管理";
+    std::string DoneStr = "完成";
+    eng::LocalizedStringTable MyStringTable{"MyStringTableVary"};
+    eng::Ref<CanvasWorld> canWorScr;
+    bool canLoadNext = false;  // set by a cell when its thumbnail is done
+
+    // ---- Handlers ----
+    void OnImport();
+    void OnManagemet();
+    void videoShowSwitch(eng::Object* checkMark);
+    void imageShowSwitch(eng::Object* checkMark);
+    void OnScrBarUp();
+    void OnScrBarDown();
+    void OnScrBarCenter(float v);
+    void OnClose();  // idempotent
+    void setButtParent();
+    eng::Routine Importing(std::vector<std::string> paths);
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    CanvasScene* Hub() const;
+    void ShowImporting(bool on);
+    void Filter(eng::Object* checkMark, const char* tag);
+    void LoadStrings(eng::StringTable& table);
+    void OnPicked(const std::vector<std::string>& paths);
+
+    bool closed_ = false;
+    bool coverSent_ = false;
+    bool onStack_ = false;
+    eng::Ref<eng::Object> receiver_;
+};
+
+}  // namespace qm
