@@ -29,7 +29,7 @@ void AddSlotAnchors(eng::Object* world, CanvasScene* hub) {
     hub->CameraRayPosT = eng::Object::CreateUI("CameraRayPos", world)->transform();
 }
 
-InitSet* AddStartUp(eng::Object* root, CanvasScene* hub) {
+InitSet* AddStartUp(eng::Object* root, CanvasScene* hub, eng::Object* startHint) {
     auto* init = root->AddComponent<InitSet>();
     init->ReadAppConfig();
 
@@ -62,7 +62,10 @@ InitSet* AddStartUp(eng::Object* root, CanvasScene* hub) {
     startPanel->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 1);
     init->StartPanelG = startPanel;
 
-    eng::Text* startText = parts::Label("StartText", root, "欢迎使用", {0, 300}, {800, 100}, 48);
+    // Shown when the start-up ends, above the panel's start hint, and gone with it.
+    eng::Text* startText =
+        parts::Label("StartText", startHint ? startHint : root, "欢迎使用", {0, startHint ? 200.f : 300.f}, {800, 100}, 48);
+    startText->color = eng::Color::white();
     startText->gameObject()->SetActive(false);
     init->StartTextT = startText->gameObject()->transform();
     // The developer screenshot tool (the Q key).

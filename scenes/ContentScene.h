@@ -17,8 +17,8 @@ namespace scenes {
 void AddSlotAnchors(eng::Object* world, CanvasScene* hub);
 // InitSet with the configuration, the menu opener with its badge, the three open-menu areas, the
 // controller and bottom-cursor objects, the start panel and the start text, under the hub's `root`;
-// and the developer screenshot tool.
-InitSet* AddStartUp(eng::Object* root, CanvasScene* hub);
+// and the developer screenshot tool. The start text goes on the panel's start hint when one is given.
+InitSet* AddStartUp(eng::Object* root, CanvasScene* hub, eng::Object* startHint = nullptr);
 
 }  // namespace scenes
 }  // namespace qm

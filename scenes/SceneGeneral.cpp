@@ -179,7 +179,7 @@ void BuildSceneGeneral() {
     root->AddComponent<ComBoScript>();
 
     EventPanel* panel = BuildPanel(root, hub);  // child 0
-    AddStartUp(root, hub);
+    AddStartUp(root, hub, panel->StartTextG.get());
     BuildWorld(hub, panel);
     AddEyeRig(hub);
 }

@@ -281,7 +281,7 @@ void BuildSceneGeneralLR() {
     root->AddComponent<ComBoScript>();
 
     BuildPanel(root, hub);  // child 0
-    AddStartUp(root, hub);
+    AddStartUp(root, hub, root->child(0)->GetComponent<EventPanel3D>()->StartTextG.get());
     BuildRig(hub);
     AddEyeRig(hub, {.camL = hub->camL.get(), .camR = hub->camR.get(), .distortion = true});
     auto* panel = root->child(0)->GetComponent<EventPanel3D>();

@@ -9,6 +9,8 @@ namespace eng {
 class DisplayUGUI : public RawImage {
     QM_COMPONENT(DisplayUGUI, RawImage)
 public:
+    DisplayUGUI() { drawnWithoutTexture = false; }  // no picture yet: nothing shows, not a white screen
+
     Ref<VideoPlayer> mediaPlayer;
 
     // Takes the player's picture now (also done every frame after the updates).

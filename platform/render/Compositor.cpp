@@ -453,6 +453,7 @@ struct Compositor::Impl {
         if (auto* raw = dynamic_cast<RawImage*>(g)) {
             const Texture* t = raw->texture.live();
             if (!t && g->material) t = g->material->mainTexture();
+            if (!t && !raw->drawnWithoutTexture) return false;
             SetTexture(p.sampler, t);
             p.quads.push_back(MakeQuad(rect, raw->uvRect, rect));
         } else if (auto* img = dynamic_cast<UiImage*>(g)) {

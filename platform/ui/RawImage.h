@@ -9,8 +9,9 @@ namespace eng {
 class RawImage : public Graphic {
     QM_COMPONENT(RawImage, Graphic)
 public:
-    // Null (or destroyed): a plain rectangle of the colour.
+    // Null (or destroyed): a plain rectangle of the colour, or nothing when drawnWithoutTexture is off.
     TextureRef<Texture> texture;
+    bool drawnWithoutTexture = true;
     // The part of the texture shown, in uv (0..1 covers it once; other values tile or crop).
     Rect uvRect{0, 0, 1, 1};
 };

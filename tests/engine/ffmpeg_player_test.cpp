@@ -77,6 +77,8 @@ struct Format {
     bool audio;
     bool exactSeeks = true;  // MPEG-PS carries frame times only now and then: its seeks are near
 };
+// By name: the default printer reads the struct's padding bytes.
+void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
 
 class FfmpegFormatTest : public FfmpegPlayerTest, public ::testing::WithParamInterface<Format> {
 protected:
@@ -324,7 +326,8 @@ namespace {
 
 // Sizes that are not multiples of the codec's block size decode and close cleanly.
 TEST_F(FfmpegPlayerTest, OddSizedClipsOpenPlayAndClose) {
-    for (auto [w, h] : {std::pair{108, 192}, std::pair{90, 50}, std::pair{161, 97}}) {
+    for (auto [w, h] : {std::pair{108, 192}, std::pair{90, 50}, std::pair{161, 97}, std::pair{180, 100},
+                        std::pair{200, 120}}) {
         ClipSpec spec;
         spec.width = w;
         spec.height = h;
@@ -337,6 +340,8 @@ TEST_F(FfmpegPlayerTest, OddSizedClipsOpenPlayAndClose) {
         world.Run(0.2);
         ASSERT_NE(player->GetTexture(), nullptr);
         EXPECT_EQ(player->GetTexture()->width(), w);
+        const eng::Image& im = player->GetTexture()->image();
+        for (int y : {0, h / 2, h - 1}) EXPECT_EQ(im.GetPixel(w - 1, y).a, 255) << w << "x" << h << ": last column";
         player->Close();
         world.Step();
         // Closed again before its first tick.

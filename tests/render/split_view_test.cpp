@@ -3,6 +3,7 @@
 // viewport its own half. The lens distortion stays on: it bends the picture around the viewport's centre
 // and keeps the centre in place, so the probes sit near each centre.
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,7 @@ struct SplitCase {
     int width, height;
     Halves halves;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class SplitView : public qmtest::WorldTest, public ::testing::WithParamInterface<SplitCase> {
 protected:
@@ -138,7 +140,7 @@ TEST_P(SplitView, EachEyeShowsItsHalfOfTheFrame) {
 INSTANTIATE_TEST_SUITE_P(Clips, SplitView,
                          ::testing::Values(SplitCase{"SideBySide", 640, 180, Halves::LeftRight},
                                            SplitCase{"OverUnderSquare", 320, 360, Halves::TopBottom},
-                                           SplitCase{"OverUnderTall", 192, 400, Halves::TopBottom}),
+                                           SplitCase{"OverUnderTall", 180, 400, Halves::TopBottom}),  // 180 wide: rows go through the decoder's padded buffer
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
