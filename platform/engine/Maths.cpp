@@ -542,11 +542,6 @@ Color Color::Lerp(const Color& x, const Color& y, float t) { return LerpUnclampe
 Color Color::LerpUnclamped(const Color& x, const Color& y, float t) { return x + (y - x) * t; }
 bool operator==(const Color& x, const Color& y) { return Vector4(x.r, x.g, x.b, x.a) == Vector4(y.r, y.g, y.b, y.a); }
 
-namespace {
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.f)); }
-}  // namespace
-
-Color32::Color32(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
 bool TryParseHtmlColor(std::string_view text, Color32& out) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;

@@ -373,11 +373,23 @@ struct Color32 {
     constexpr Color32() = default;
     constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_ = 255)
         : r(r_), g(g_), b(b_), a(a_) {}
-    // Each component clamped to [0, 1], times 255, rounded to the nearest byte (ties to even).
-    Color32(const Color& c);
+    // Each component clamped to [0, 1], times 255, rounded to the nearest byte (ties to even); not a
+    // number gives 0. Inline: the per-pixel shader paths convert every pixel.
+    Color32(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
     friend constexpr bool operator==(const Color32& x, const Color32& y) {
         return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+    }
+
+private:
+    static std::uint8_t ToByte(float v) {
+        if (!(v > 0.f)) return 0;  // also not a number
+        if (v >= 1.f) return 255;
+        float x = v * 255.f;
+        int i = static_cast<int>(x);
+        float frac = x - static_cast<float>(i);  // exact: x < 256
+        if (frac > 0.5f || (frac == 0.5f && (i & 1))) ++i;
+        return static_cast<std::uint8_t>(i);
     }
 };
 

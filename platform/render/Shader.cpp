@@ -1,5 +1,6 @@
 #include "platform/render/Shader.h"
 
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -108,7 +109,19 @@ Color ShaderContext::SampleTexture(std::string_view property, Vector2 uv) const 
 }
 
 float ShaderContext::GetFloat(std::string_view property, float fallback) const {
+    // A shader asks for the same few properties at every pixel: remember where each one lives (the
+    // material does not change during a blit). Names too long to keep are looked up every time.
+    for (const FloatCacheEntry& e : floatCache_)
+        if (e.length == property.size() && e.length > 0 && std::memcmp(e.name, property.data(), e.length) == 0)
+            return e.value ? *e.value : fallback;
     const float* v = material ? material->FindFloat(property) : nullptr;
+    if (property.size() <= sizeof(FloatCacheEntry::name)) {
+        FloatCacheEntry& e = floatCache_[floatCacheNext_];
+        std::memcpy(e.name, property.data(), property.size());
+        e.length = property.size();
+        e.value = v;
+        floatCacheNext_ = (floatCacheNext_ + 1) % kFloatCacheSize;
+    }
     return v ? *v : fallback;
 }
 

@@ -49,6 +49,16 @@ struct ShaderContext {
 
     // Points the main sampler at a texture (null: none).
     void SetMainTexture(const Texture* t);
+
+private:
+    static constexpr int kFloatCacheSize = 4;
+    struct FloatCacheEntry {
+        char name[32] = {};
+        std::size_t length = 0;
+        const float* value = nullptr;
+    };
+    mutable FloatCacheEntry floatCache_[kFloatCacheSize];
+    mutable int floatCacheNext_ = 0;
 };
 
 using ShaderFunction = std::function<Color(const ShaderContext& ctx, Vector2 uv)>;
