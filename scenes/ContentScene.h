@@ -9,6 +9,7 @@ class Object;
 
 namespace qm {
 class CanvasScene;
+class EventPanelBase;
 class InitSet;
 
 namespace scenes {
@@ -18,6 +19,10 @@ void AddSlotAnchors(eng::Object* world, CanvasScene* hub);
 // InitSet with the configuration, the menu opener with its badge, the three open-menu areas, the
 // controller and bottom-cursor objects, the start panel and the start text, under the hub's `root`;
 // and the developer screenshot tool. The start text goes on the panel's start hint when one is given.
+// The controls every playback panel carries: the start hint (a double tap opens the picker), the
+// menu openers of screens A and B, the seek bar (a touch cancels the pending hide, its release seeks)
+// and the speed button.
+void AddPanelControls(eng::Object* panelObj, EventPanelBase* panel, CanvasScene* hub);
 InitSet* AddStartUp(eng::Object* root, CanvasScene* hub, eng::Object* startHint = nullptr);
 
 }  // namespace scenes

@@ -231,41 +231,7 @@ void BuildPanel(eng::Object* root, CanvasScene* hub) {
     holders->SetActive(false);
     panel->ScreenABUIT = holders->transform();
 
-    // The start hint: a double tap on it opens the media picker.
-    eng::Object* hint = Box("StartText", panelObj, {1200, 300});
-    hint->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0);
-    hint->AddComponent<eng::Button>()->onClick.AddPersistentListener(panel, "OnStartDoubleClick");
-    parts::Label("Hint", hint, "双击屏幕选择视频或图片", {0, 0}, {1200, 140}, 56);
-    panel->StartTextG = hint;
-
-    // Menu openers of screens A and B, shown only in the double layouts.
-    for (int i = 1; i <= 2; ++i) {
-        eng::Button* b = parts::PushButton(i == 1 ? "OpenMenuA" : "OpenMenuB", panelObj, "菜单",
-                                           {i == 1 ? -880.f : 880.f, 460}, {140, 90}, 36);
-        b->onClick.AddPersistentListener(hub, "OnOpenMenu", i);
-        b->gameObject()->SetActive(false);
-        (i == 1 ? panel->OpenMenuAG : panel->OpenMenuBG) = b->gameObject();
-    }
-
-    // The seek bar along the bottom: a touch on it cancels the pending hide, its release seeks.
-    eng::Object* bar = Box("ProgressBar", panelObj, {1600, 40}, {0, -480});
-    bar->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.25f);
-    eng::Object* fillArea = eng::Object::CreateUI("Fill Area", bar);
-    Stretch(fillArea);
-    eng::Object* fill = eng::Object::CreateUI("Fill", fillArea);
-    Stretch(fill);
-    fill->AddComponent<eng::UiImage>()->color = eng::Color(0.12f, 0.52f, 0.95f, 1);
-    auto* slider = bar->AddComponent<eng::Slider>();
-    slider->SetFillRect(fill->rectTransform());
-    auto* trigger = bar->AddComponent<eng::EventTrigger>();
-    trigger->Add(eng::EventTriggerType::PointerDown).AddPersistentListener(panel, "OnProgressBarChange", 0);
-    trigger->Add(eng::EventTriggerType::PointerUp).AddPersistentListener(panel, "OnProgressBarChange", 2);
-    bar->SetActive(false);
-    panel->progressBar = slider;
-
-    // The speed button and the two eye-mesh switches.
-    parts::PushButton("PlaySpeed", panelObj, "倍速", {880, -460}, {140, 90}, 36)
-        ->onClick.AddPersistentListener(panel, "OnOpenPlaySpeed");
+    AddPanelControls(panelObj, panel, hub);
     parts::PushButton("HalfScreen", panelObj, "半屏", {-880, -460}, {140, 90}, 36)
         ->onClick.AddPersistentListener(panel, "OnHalfScreenSwitch");
     parts::PushButton("UDLRScreen", panelObj, "上下/左右", {-700, -460}, {200, 90}, 36)
