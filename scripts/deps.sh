@@ -11,7 +11,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   libpng-dev libturbojpeg0-dev libjpeg62-turbo-dev libmpg123-dev
   libfreetype-dev fonts-noto-cjk
-  libcpp-httplib-dev python3-aiosmtpd
+  libcpp-httplib-dev python3-aiosmtpd openssl
 )
 
 installed() {

@@ -1,0 +1,110 @@
+// The HTTP client: one request object per call, in the shape of the engine's web request.
+//
+//   auto req = eng::HttpRequest::PostForm(url, {{"action", "registerlogin"}, {"phoneNumber", id}});
+//   req->Send();
+//   auto w = eng::WaitFor(req);
+//   co_await w;
+//   if (req->failed()) ... req->error() ... else ... req->text() ...
+//   req->Dispose();
+//
+// Requests run on libcurl's multi interface, driven from the main thread by HttpService at the frame's
+// Devices phase, so a routine resumes at the first routine step after the transfer ended. GET also
+// reads local files through "file:///" + absolute path. A request fails on a transport error (no
+// connection, unreadable file) or an HTTP status of 400 or more; the body is kept either way.
+//
+// Nothing here logs: URLs may carry tokens and forms carry account ids. TLS checks stay on; the CA
+// bundle is the configuration's "caBundle" when set; libcurl's verbose trace stays off.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Routine.h"
+
+namespace eng {
+
+class HttpService;
+
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+// "name=value&..." in the given order, names and values percent-encoded by libcurl.
+std::string EncodeForm(const FormFields& fields);
+
+class HttpRequest : public AsyncOperation, public std::enable_shared_from_this<HttpRequest> {
+public:
+    enum class State { Created, Running, Done, Disposed };
+
+    // A POST of a URL-encoded form, fields in this order.
+    static std::shared_ptr<HttpRequest> PostForm(std::string url, const FormFields& fields);
+    // A GET of http(s) or a "file:///" read.
+    static std::shared_ptr<HttpRequest> Get(std::string url);
+
+    ~HttpRequest() override;
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    // Starts the transfer on the current engine's HttpService. Only once; later calls do nothing.
+    void Send();
+    // Aborts a running transfer (it completes as failed) and frees the body. Safe in every state.
+    void Dispose();
+
+    State state() const { return state_; }
+    const std::string& url() const { return url_; }
+    const std::string& method() const { return method_; }
+    const std::string& body() const { return requestBody_; }
+
+    // After completion:
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }   // empty on success
+    long status() const { return status_; }               // 0 for file reads and transport errors
+    const std::string& text() const { return data_; }
+    std::span<const std::uint8_t> bytes() const {
+        return {reinterpret_cast<const std::uint8_t*>(data_.data()), data_.size()};
+    }
+
+private:
+    friend class HttpService;
+    HttpRequest(std::string method, std::string url, std::string body);
+    void Finish(int curlCode, const char* errorBuffer);
+    void Fail(std::string error);
+    void Release();
+
+    std::string method_, url_, requestBody_;
+    State state_ = State::Created;
+    std::string data_, error_;
+    long status_ = 0;
+    void* easy_ = nullptr;       // CURL*
+    void* headers_ = nullptr;    // curl_slist*
+    HttpService* service_ = nullptr;
+    char errorBuffer_[256] = {};
+};
+
+// Owns the curl multi handle and the running requests; polls them at FramePhase::Devices.
+class HttpService : public EngineService {
+public:
+    explicit HttpService(Engine&);
+    ~HttpService() override;
+    HttpService(const HttpService&) = delete;
+    HttpService& operator=(const HttpService&) = delete;
+
+    void OnPhase(FramePhase phase) override;
+    std::size_t running() const { return running_.size(); }
+    // Waits up to this long for socket activity of the running requests, without driving them
+    // (tests call it between frames so a loopback peer gets its turn without busy stepping).
+    void WaitForActivity(int timeoutMs);
+
+private:
+    friend class HttpRequest;
+    bool Start(const std::shared_ptr<HttpRequest>& req);
+    void Remove(HttpRequest* req);
+    void Poll();
+
+    void* multi_ = nullptr;  // CURLM*
+    std::vector<std::shared_ptr<HttpRequest>> running_;
+};
+
+}  // namespace eng
