@@ -48,11 +48,6 @@ constexpr float kSeekHold = 2.f;       // a drag right after a seek keeps the so
 constexpr float kGestureEnd = 0.3f;
 constexpr float kBarHideDelay = 3.f;
 
-std::string FileName(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void SetSize(eng::RectTransform* rt, eng::Vector2 size) {
     if (!rt) return;
     rt->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Horizontal, size.x);
@@ -109,44 +104,11 @@ void EventPanel::Bind(eng::ClassBinder<EventPanel>& b) {
 
 // ---- Helpers ----
 
-int EventPanel::SlotOf(const eng::VideoPlayer* mp) const {
-    for (int i = 0; i < kSlotCount; ++i)
-        if (mp && mediaPlayer[i].get() == mp) return i;
-    return -1;
-}
-
-eng::RawImage* EventPanel::PictureImage(int slot) const {
-    eng::VideoPlayer* p = Player(slot);
-    if (!p) return nullptr;
-    // The picture image is the plain raw image beside the player, never a video display.
-    for (eng::RawImage* r : p->gameObject()->GetComponents<eng::RawImage>())
-        if (!dynamic_cast<eng::DisplayUGUI*>(r)) return r;
-    return nullptr;
-}
-
 void EventPanel::DropPendingVideo(int slot) {
     PendingVideo& pv = pending_[slot];
     if (pv.listener != 0)
         if (eng::VideoPlayer* p = Player(slot)) p->RemoveListener(pv.listener);
     pv = {};
-}
-
-void EventPanel::ClearCoverMark(int slot) {
-    isSysUIToPause[slot] = false;
-    if (UIShowCount > 0) --UIShowCount;
-}
-
-void EventPanel::ShowLoading() {
-    if (CanvasScene* hub = canSceScr.live()) hub->LoadingVoideoShow(true, false, "");
-}
-
-void EventPanel::HideLoading() {
-    if (CanvasScene* hub = canSceScr.live()) hub->LoadingVoideoShow(false, false, "");
-}
-
-void EventPanel::ShowLoadError(const std::string& path) {
-    if (CanvasScene* hub = canSceScr.live())
-        hub->LoadingVoideoShow(false, true, "Loading Error!\n<color=#CACACA>" + FileName(path) + "</color>");
 }
 
 bool EventPanel::RemoveHints(int slot) {
@@ -157,21 +119,6 @@ bool EventPanel::RemoveHints(int slot) {
     eng::Destroy(StartTextG);
     CanvasScene* hub = canSceScr.live();
     return hub && hub->SceneName == "General" && slot == 0;
-}
-
-void EventPanel::ShowFileInMenus(const std::string& path, bool isVideo) {
-    CanvasScene* hub = canSceScr.live();
-    Menu* screenMenu = hub ? hub->menuScrClone.live() : nullptr;
-    if (MenuWorld* menu = MenuWorldClone.live()) {
-        menu->DetectCollect(path);
-        eng::Object* bar = menu->progressBarG.live();
-        if (eng::Object* volume = menu->SoundVolumeG.live()) volume->SetActive(isVideo);
-        if (bar) bar->SetActive(isVideo);
-        if (isVideo)
-            if (auto* pb = bar ? bar->GetComponent<VRBoxButtonsProgressBar>() : nullptr) pb->SetProgress(0);
-        if (!isVideo) return;  // a picture tells the screen menu only when there is no world menu
-    }
-    if (screenMenu) screenMenu->DetectCollect(path);
 }
 
 float EventPanel::FirstFileZoom(eng::Vector2 size) {

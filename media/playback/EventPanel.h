@@ -123,19 +123,12 @@ private:
         int listener = 0;  // 0: none subscribed
     };
 
-    int SlotOf(const eng::VideoPlayer* mp) const;
-    eng::RawImage* PictureImage(int slot) const;
     // The fit of one slot to a file of `size` pixels.
     void Fit(int slot, eng::Vector2 size);
     void DropPendingVideo(int slot);
     // Removes the empty-screen hint of A or B and the start hint. True when this was the first file of
     // the scene "General" in slot 0 (it gets the first-file zoom).
     bool RemoveHints(int slot);
-    void ClearCoverMark(int slot);
-    void ShowLoading();
-    void HideLoading();
-    void ShowLoadError(const std::string& path);
-    void ShowFileInMenus(const std::string& path, bool isVideo);
 
     // Starts SwitchScreenMode, stopping the one under way.
     void StartLayoutRoutine(ScreenLayout type);

@@ -53,11 +53,6 @@ constexpr double kSideBySideBelow = 0.6667;
 constexpr double kSquareBelow = 1.3333;
 constexpr double kSingleTiling = 1.8, kDoubleTiling = 1.0;
 
-std::string FileName(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 eng::MeshFilter* FilterOf(eng::MeshRenderer* r) { return r ? r->gameObject()->GetComponent<eng::MeshFilter>() : nullptr; }
 
 void SetActive(eng::Transform* t, bool on) {
@@ -97,20 +92,6 @@ bool EventPanel3D::UiScreens() const {
     return std::any_of(displayUGUI.begin(), displayUGUI.end(), [](const auto& d) { return static_cast<bool>(d); });
 }
 
-int EventPanel3D::SlotOf(const eng::VideoPlayer* mp) const {
-    for (int i = 0; i < kSlotCount; ++i)
-        if (mp && mediaPlayer[i].get() == mp) return i;
-    return -1;
-}
-
-eng::RawImage* EventPanel3D::PictureImage(int slot) const {
-    eng::VideoPlayer* p = Player(slot);
-    if (!p) return nullptr;
-    for (eng::RawImage* r : p->gameObject()->GetComponents<eng::RawImage>())
-        if (!dynamic_cast<eng::DisplayUGUI*>(r)) return r;
-    return nullptr;
-}
-
 eng::ApplyToMaterial* EventPanel3D::MaterialDisplay(int slot) const {
     eng::VideoPlayer* p = Player(slot);
     eng::Transform* parent = p ? p->transform()->parent() : nullptr;
@@ -130,11 +111,6 @@ void EventPanel3D::DropPendingVideo(int slot) {
     pv = {};
 }
 
-void EventPanel3D::ClearCoverMark(int slot) {
-    isSysUIToPause[slot] = false;
-    if (UIShowCount > 0) --UIShowCount;
-}
-
 void EventPanel3D::RemoveStartHint() {
     if (StartTextG) eng::Destroy(StartTextG);
 }
@@ -150,34 +126,6 @@ void EventPanel3D::RemoveSlotHint(int slot) {
     eng::Object* holder = holders ? holders->gameObject()->child(slot - 1) : nullptr;
     eng::Object* hint = holder && holder->childCount() > 0 ? holder->child(0) : nullptr;
     if (hint && hint->name() == "Text") eng::Destroy(hint);
-}
-
-void EventPanel3D::ShowLoading() {
-    if (CanvasScene* hub = canSceScr.live()) hub->LoadingVoideoShow(true, false, "");
-}
-
-void EventPanel3D::HideLoading() {
-    if (CanvasScene* hub = canSceScr.live()) hub->LoadingVoideoShow(false, false, "");
-}
-
-void EventPanel3D::ShowLoadError(const std::string& path) {
-    if (CanvasScene* hub = canSceScr.live())
-        hub->LoadingVoideoShow(false, true, "Loading Error!\n<color=#CACACA>" + FileName(path) + "</color>");
-}
-
-void EventPanel3D::ShowFileInMenus(const std::string& path, bool isVideo) {
-    CanvasScene* hub = canSceScr.live();
-    Menu* screenMenu = hub ? hub->menuScrClone.live() : nullptr;
-    if (MenuWorld* menu = MenuWorldClone.live()) {
-        menu->DetectCollect(path);
-        eng::Object* bar = menu->progressBarG.live();
-        if (eng::Object* volume = menu->SoundVolumeG.live()) volume->SetActive(isVideo);
-        if (bar) bar->SetActive(isVideo);
-        if (isVideo)
-            if (auto* pb = bar ? bar->GetComponent<VRBoxButtonsProgressBar>() : nullptr) pb->SetProgress(0);
-        if (!isVideo) return;  // a picture tells the screen menu only when there is no world menu
-    }
-    if (screenMenu) screenMenu->DetectCollect(path);
 }
 
 double EventPanel3D::TilingX(double w, double h, bool single) {

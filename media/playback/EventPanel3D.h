@@ -124,21 +124,14 @@ private:
     };
 
     bool UiScreens() const;
-    int SlotOf(const eng::VideoPlayer* mp) const;
-    eng::RawImage* PictureImage(int slot) const;
     // The material display on the parent of the slot's player object (mesh screens).
     eng::ApplyToMaterial* MaterialDisplay(int slot) const;
     // The material that holds a picture of the slot: ChromaKeyMat for keyed slot 0.
     std::shared_ptr<eng::Material> PictureMaterial(int slot) const;
     void DropPendingVideo(int slot);
-    void ClearCoverMark(int slot);
     void RemoveStartHint();
     // Removes the empty-screen hint of A or B.
     void RemoveSlotHint(int slot);
-    void ShowLoading();
-    void HideLoading();
-    void ShowLoadError(const std::string& path);
-    void ShowFileInMenus(const std::string& path, bool isVideo);
     void SetEyeMeshes(eng::Mesh* left, eng::Mesh* right);
     void ChooseEyeMeshes(int w, int h);
     void SetEyeMaterial(const std::shared_ptr<eng::Material>& mat);

@@ -21,7 +21,10 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "platform/media/DisplayUGUI.h"
+#include "platform/ui/RawImage.h"
 #include "shell/CanvasScene.h"
+#include "shell/Menu.h"
 #include "shell/MenuWorld.h"
 #include "vrview/VRBoxButtonsProgressBar.h"
 
@@ -433,6 +436,61 @@ void EventPanelBase::ControllerAxes(float h) {
         if (fastForwardClone) eng::Destroy(fastForwardClone);
         progressBarFalse();
     }
+}
+
+
+// ---- Helpers the panels' loads share ----
+
+namespace {
+std::string FileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+}  // namespace
+
+int EventPanelBase::SlotOf(const eng::VideoPlayer* mp) const {
+    for (int i = 0; i < kSlotCount; ++i)
+        if (mp && mediaPlayer[i].get() == mp) return i;
+    return -1;
+}
+
+eng::RawImage* EventPanelBase::PictureImage(int slot) const {
+    eng::VideoPlayer* p = Player(slot);
+    if (!p) return nullptr;
+    // The picture image is the plain raw image beside the player, never a video display.
+    for (eng::RawImage* r : p->gameObject()->GetComponents<eng::RawImage>())
+        if (!dynamic_cast<eng::DisplayUGUI*>(r)) return r;
+    return nullptr;
+}
+
+void EventPanelBase::ClearCoverMark(int slot) {
+    isSysUIToPause[slot] = false;
+    if (UIShowCount > 0) --UIShowCount;
+}
+
+void EventPanelBase::ShowLoading() {
+    if (CanvasScene* hub = canSceScr.live()) hub->LoadingVoideoShow(true, false, "");
+}
+
+void EventPanelBase::HideLoading() {
+    if (CanvasScene* hub = canSceScr.live()) hub->LoadingVoideoShow(false, false, "");
+}
+
+void EventPanelBase::ShowLoadError(const std::string& path) {
+    if (CanvasScene* hub = canSceScr.live())
+        hub->LoadingVoideoShow(false, true, "Loading Error!\n<color=#CACACA>" + FileName(path) + "</color>");
+}
+
+void EventPanelBase::ShowFileInMenus(const std::string& path, bool isVideo) {
+    CanvasScene* hub = canSceScr.live();
+    Menu* screenMenu = hub ? hub->menuScrClone.live() : nullptr;
+    if (MenuWorld* menu = MenuWorldClone.live()) {
+        menu->DetectCollect(path);
+        eng::Object* bar = menu->progressBarG.live();
+        if (eng::Object* volume = menu->SoundVolumeG.live()) volume->SetActive(isVideo);
+        if (bar) bar->SetActive(isVideo);
+        if (isVideo)
+            if (auto* pb = bar ? bar->GetComponent<VRBoxButtonsProgressBar>() : nullptr) pb->SetProgress(0);
+        if (!isVideo) return;  // a picture tells the screen menu only when there is no world menu
+    }
+    if (screenMenu) screenMenu->DetectCollect(path);
 }
 
 }  // namespace qm

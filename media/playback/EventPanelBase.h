@@ -26,6 +26,7 @@
 
 namespace eng {
 class Camera;
+class RawImage;
 class RectTransform;
 class Slider;
 class Transform;
@@ -133,6 +134,18 @@ protected:
     // Sets the slot's screen rectangle to its unzoomed size times its zoom.
     void ApplySlotSize(int slot);
     void WriteSpeedText();
+    // The load pipeline of the derived panels.
+    int SlotOf(const eng::VideoPlayer* mp) const;  // -1 when it is no slot's player
+    // The picture image of a slot: the plain raw image beside its player, never a video display.
+    eng::RawImage* PictureImage(int slot) const;
+    // A file loaded into the slot: its cover mark goes and the cover count drops by one.
+    void ClearCoverMark(int slot);
+    void ShowLoading();
+    void HideLoading();
+    // The hub's error overlay naming the file.
+    void ShowLoadError(const std::string& path);
+    // The world menu (or else the screen menu) learns which file is shown; bars for videos only.
+    void ShowFileInMenus(const std::string& path, bool isVideo);
 
 private:
     void ControllerAxes(float h);
