@@ -458,28 +458,19 @@ eng::Routine CollectPanel::Importing2(std::vector<std::string> paths) {
 
 // ---- Paging ----
 
-namespace {
-float ViewportHeight(eng::RectTransform* content) {
-    eng::Transform* parent = content->parent();
-    auto* viewport = parent ? parent->gameObject()->rectTransform() : nullptr;
-    return viewport ? viewport->rect().height : 0.f;
-}
-}  // namespace
-
 void CollectPanel::OnScrBarUp() {
     eng::RectTransform* content = ContentRecT.live();
     if (!content) return;
     eng::Vector2 p = content->anchoredPosition();
-    p.y = std::max(p.y - 0.95f * ViewportHeight(content), -20.f);
+    p.y = PageUpY(p.y, ViewportHeight(content));
     content->SetAnchoredPosition(p);
 }
 
 void CollectPanel::OnScrBarDown() {
     eng::RectTransform* content = ContentRecT.live();
     if (!content) return;
-    const float h = ViewportHeight(content);
     eng::Vector2 p = content->anchoredPosition();
-    p.y = std::min(p.y + 0.95f * h, content->rect().height - 0.95f * h + 20.f);
+    p.y = PageDownY(p.y, ViewportHeight(content), content->rect().height);
     content->SetAnchoredPosition(p);
 }
 

@@ -189,28 +189,19 @@ void InsidePanel::Filter(eng::Object* checkMark, const char* tag) {
 void InsidePanel::videoShowSwitch(eng::Object* checkMark) { Filter(checkMark, "Vidos"); }
 void InsidePanel::imageShowSwitch(eng::Object* checkMark) { Filter(checkMark, "Images"); }
 
-namespace {
-float ViewportHeight(eng::RectTransform* content) {
-    eng::Transform* parent = content->parent();
-    auto* viewport = parent ? parent->gameObject()->rectTransform() : nullptr;
-    return viewport ? viewport->rect().height : 0.f;
-}
-}  // namespace
-
 void InsidePanel::OnScrBarUp() {
     eng::RectTransform* content = ContentRecT.live();
     if (!content) return;
     eng::Vector2 p = content->anchoredPosition();
-    p.y = std::max(p.y - 0.95f * ViewportHeight(content), -20.f);
+    p.y = PageUpY(p.y, ViewportHeight(content));
     content->SetAnchoredPosition(p);
 }
 
 void InsidePanel::OnScrBarDown() {
     eng::RectTransform* content = ContentRecT.live();
     if (!content) return;
-    const float h = ViewportHeight(content);
     eng::Vector2 p = content->anchoredPosition();
-    p.y = std::min(p.y + 0.95f * h, content->rect().height - 0.95f * h + 20.f);
+    p.y = PageDownY(p.y, ViewportHeight(content), content->rect().height);
     content->SetAnchoredPosition(p);
 }
 

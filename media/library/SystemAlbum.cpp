@@ -131,11 +131,7 @@ void SystemAlbum::SetScrollY(float y) {
 }
 
 float SystemAlbum::viewportHeight() const {
-    eng::RectTransform* c = ContentRecT.live();
-    if (!c) return 0;
-    eng::Transform* p = c->parent();
-    auto* prt = p ? dynamic_cast<eng::RectTransform*>(p) : nullptr;
-    return prt ? prt->rect().height : 0.f;
+    return ViewportHeight(ContentRecT.live());
 }
 
 float SystemAlbum::contentHeight() const {
@@ -367,14 +363,14 @@ void SystemAlbum::SetPreThumbnailT2Ds(int inx, eng::Texture2D* t2d) { ThumbnailM
 
 void SystemAlbum::OnScrBarUp() {
     const float H = viewportHeight();
-    const float y = std::max(scrollY() - 0.95f * H, -20.f);
+    const float y = PageUpY(scrollY(), H);
     SetScrollY(y);
     if (!(y < -1)) StartWindowLoad();
 }
 
 void SystemAlbum::OnScrBarDown() {
     const float H = viewportHeight(), ch = contentHeight();
-    const float y = std::min(scrollY() + 0.95f * H, ch - 0.95f * H + 20);
+    const float y = PageDownY(scrollY(), H, ch);
     SetScrollY(y);
     if (!(y > ch - 0.95f * H + 1)) StartWindowLoad();
 }

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <dirent.h>
 
 #include "media/library/FavouritesFile.h"
@@ -9,6 +11,7 @@
 #include "platform/engine/AppFolders.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Statics.h"
+#include "platform/ui/RectTransform.h"
 
 namespace qm {
 
@@ -156,6 +159,18 @@ bool SystemAlbumBase::WriteFavouritesText(const std::string& text) {
     }
     txtPathsCont = text;
     return true;
+}
+
+float SystemAlbumBase::ViewportHeight(const eng::RectTransform* content) {
+    eng::Transform* parent = content ? content->parent() : nullptr;
+    auto* viewport = dynamic_cast<eng::RectTransform*>(parent);
+    return viewport ? viewport->rect().height : 0.f;
+}
+
+float SystemAlbumBase::PageUpY(float y, float viewportHeight) { return std::max(y - 0.95f * viewportHeight, -20.f); }
+
+float SystemAlbumBase::PageDownY(float y, float viewportHeight, float contentHeight) {
+    return std::min(y + 0.95f * viewportHeight, contentHeight - 0.95f * viewportHeight + 20.f);
 }
 
 }  // namespace qm

@@ -14,6 +14,10 @@
 #include "platform/render/Texture.h"
 #include "platform/render/Texture2D.h"
 
+namespace eng {
+class RectTransform;
+}
+
 namespace qm {
 
 class SystemAlbumBase : public eng::Component {
@@ -78,6 +82,13 @@ public:
     // failed read it first reads again and refuses while the file stays unreadable, so content that
     // could not be read is never replaced.
     static bool WriteFavouritesText(const std::string& text);
+
+protected:
+    // Paging of the screens' scrolling content (content y grows downward through the list): a page
+    // is 95 % of the viewport, with 20 units of slack at either end.
+    static float ViewportHeight(const eng::RectTransform* content);  // its parent's height; 0 without
+    static float PageUpY(float y, float viewportHeight);
+    static float PageDownY(float y, float viewportHeight, float contentHeight);
 };
 
 }  // namespace qm
