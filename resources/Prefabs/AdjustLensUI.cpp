@@ -18,25 +18,7 @@ using eng::Object;
 using eng::Vector2;
 
 eng::Slider* MakeSlider(const std::string& name, Object* parent, Vector2 pos, Vector2 size, float min, float max) {
-    Object* o = parts::Element(name, parent, pos, size);
-    o->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.25f);
-    Object* fillArea = parts::Element("Fill Area", o, {0, 0}, {0, 0});
-    fillArea->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    Object* fill = parts::Element("Fill", fillArea, {0, 0}, {0, 0});
-    auto* fillImage = fill->AddComponent<eng::UiImage>();
-    fillImage->color = eng::Color(0.12f, 0.52f, 0.95f, 1);
-    fillImage->raycastTarget = false;
-    Object* slideArea = parts::Element("Handle Slide Area", o, {0, 0}, {0, 0});
-    slideArea->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    Object* handle = parts::Element("Handle", slideArea, {0, 0}, {48, 24});
-    auto* handleImage = handle->AddComponent<eng::UiImage>();
-    handleImage->color = eng::Color::white();
-    auto* slider = o->AddComponent<eng::Slider>();
-    slider->targetGraphic = handleImage;
-    slider->SetFillRect(fill->rectTransform());
-    slider->SetHandleRect(handle->rectTransform());
-    slider->SetMinValue(min);
-    slider->SetMaxValue(max);
+    eng::Slider* slider = parts::Slider(name, parent, pos, size, min, max, {48, 24});
     slider->SetValueWithoutNotify(1.f);
     return slider;
 }

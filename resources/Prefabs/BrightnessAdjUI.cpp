@@ -25,25 +25,8 @@ struct Row {
 
 // A slider row: the caption on the left, the slider, the value on the right.
 Row MakeRow(const std::string& name, Object* parent, const std::string& caption, float y, float min, float max) {
-    Object* o = parts::Element(name, parent, {60, y}, {760, 40});
-    o->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.25f);
-    Object* fillArea = parts::Element("Fill Area", o, {0, 0}, {0, 0});
-    fillArea->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    Object* fill = parts::Element("Fill", fillArea, {0, 0}, {0, 0});
-    auto* fillImage = fill->AddComponent<eng::UiImage>();
-    fillImage->color = eng::Color(0.12f, 0.52f, 0.95f, 1);
-    fillImage->raycastTarget = false;
-    Object* slideArea = parts::Element("Handle Slide Area", o, {0, 0}, {0, 0});
-    slideArea->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    Object* handle = parts::Element("Handle", slideArea, {0, 0}, {48, 24});
-    auto* handleImage = handle->AddComponent<eng::UiImage>();
-    handleImage->color = eng::Color::white();
-    auto* slider = o->AddComponent<eng::Slider>();
-    slider->targetGraphic = handleImage;
-    slider->SetFillRect(fill->rectTransform());
-    slider->SetHandleRect(handle->rectTransform());
-    slider->SetMinValue(min);
-    slider->SetMaxValue(max);
+    eng::Slider* slider = parts::Slider(name, parent, {60, y}, {760, 40}, min, max, {48, 24});
+    Object* o = slider->gameObject();
     slider->SetValueWithoutNotify(1.f);
 
     parts::Label("Caption", o, caption, {-540, 0}, {260, 60}, 36);

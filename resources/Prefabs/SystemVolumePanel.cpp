@@ -17,25 +17,8 @@ using eng::Object;
 
 // A slider row: the caption on the left, the slider on the right.
 eng::Slider* MakeRow(const std::string& name, Object* parent, const std::string& caption, float y) {
-    Object* o = parts::Element(name, parent, {80, y}, {640, 40});
-    o->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.25f);
-    Object* fillArea = parts::Element("Fill Area", o, {0, 0}, {0, 0});
-    fillArea->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    Object* fill = parts::Element("Fill", fillArea, {0, 0}, {0, 0});
-    auto* fillImage = fill->AddComponent<eng::UiImage>();
-    fillImage->color = eng::Color(0.12f, 0.52f, 0.95f, 1);
-    fillImage->raycastTarget = false;
-    Object* slideArea = parts::Element("Handle Slide Area", o, {0, 0}, {0, 0});
-    slideArea->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    Object* handle = parts::Element("Handle", slideArea, {0, 0}, {48, 48});
-    auto* handleImage = handle->AddComponent<eng::UiImage>();
-    handleImage->color = eng::Color::white();
-    auto* slider = o->AddComponent<eng::Slider>();
-    slider->targetGraphic = handleImage;
-    slider->SetFillRect(fill->rectTransform());
-    slider->SetHandleRect(handle->rectTransform());
-    slider->SetMinValue(0.f);
-    slider->SetMaxValue(1.f);
+    eng::Slider* slider = parts::Slider(name, parent, {80, y}, {640, 40}, 0.f, 1.f, {48, 48});
+    Object* o = slider->gameObject();
     parts::Label("Caption", o, caption, {-440, 0}, {200, 60}, 36);
     return slider;
 }

@@ -3,6 +3,7 @@
 #include "platform/engine/Object.h"
 #include "platform/l10n/TextAsKey.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -53,6 +54,30 @@ eng::Button* PushButton(const std::string& name, eng::Object* parent, const std:
     caption->rectTransform()->SetAnchors({0, 0}, {1, 1});
     caption->color = eng::Color::white();  // on the dark button face
     return button;
+}
+
+eng::Slider* Slider(const std::string& name, eng::Object* parent, eng::Vector2 pos, eng::Vector2 size, float min,
+                    float max, eng::Vector2 handleSize) {
+    eng::Object* o = Element(name, parent, pos, size);
+    o->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.25f);
+    eng::Object* fillArea = Element("Fill Area", o, {0, 0}, {0, 0});
+    fillArea->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    eng::Object* fill = Element("Fill", fillArea, {0, 0}, {0, 0});
+    auto* fillImage = fill->AddComponent<eng::UiImage>();
+    fillImage->color = eng::Color(0.12f, 0.52f, 0.95f, 1);
+    fillImage->raycastTarget = false;
+    eng::Object* slideArea = Element("Handle Slide Area", o, {0, 0}, {0, 0});
+    slideArea->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    eng::Object* handle = Element("Handle", slideArea, {0, 0}, handleSize);
+    auto* handleImage = handle->AddComponent<eng::UiImage>();
+    handleImage->color = eng::Color::white();
+    auto* slider = o->AddComponent<eng::Slider>();
+    slider->targetGraphic = handleImage;
+    slider->SetFillRect(fill->rectTransform());
+    slider->SetHandleRect(handle->rectTransform());
+    slider->SetMinValue(min);
+    slider->SetMaxValue(max);
+    return slider;
 }
 
 eng::Object* Mark(eng::Object* parent) {

@@ -10,6 +10,7 @@
 
 namespace eng {
 class Button;
+class Slider;
 class Object;
 class Text;
 class UiImage;
@@ -35,6 +36,9 @@ eng::Text* Label(const std::string& name, eng::Object* parent, const std::string
 // A button with a background image and a caption filling it.
 eng::Button* PushButton(const std::string& name, eng::Object* parent, const std::string& chinese, eng::Vector2 pos,
                         eng::Vector2 size, int fontSize);
+// A horizontal slider from `min` to `max`: track, fill and a handle of `handleSize`.
+eng::Slider* Slider(const std::string& name, eng::Object* parent, eng::Vector2 pos, eng::Vector2 size, float min,
+                    float max, eng::Vector2 handleSize);
 // An inactive check mark in the top-right corner of `parent`.
 eng::Object* Mark(eng::Object* parent);
 
