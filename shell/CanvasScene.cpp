@@ -81,6 +81,10 @@ eng::Transform* CanvasScene::SlotAnchor() const {
 
 // ---- Open-panel stack and back key ----
 
+bool CanvasScene::IsOnStack(const eng::Object* g) const {
+    return g && std::any_of(tmpObjs.begin(), tmpObjs.end(), [g](const eng::Ref<eng::Object>& e) { return e.get() == g; });
+}
+
 void CanvasScene::ObjsManage(bool isOpen, eng::Object* g) {
     if (isOpen) {
         if (g)

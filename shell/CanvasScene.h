@@ -97,6 +97,8 @@ public:
     // isOpen: push `g` (no duplicate test). Otherwise remove its first occurrence; one not on the stack
     // is logged.
     void ObjsManage(bool isOpen, eng::Object* g);
+    // Whether `g` is on the open-panel stack (close handlers that may run twice remove only then).
+    bool IsOnStack(const eng::Object* g) const;
     // One-button prompt with message `str`.
     void OnPromptMsgButton(std::string str);
     // Two-button prompt; returns its action button (null when the template is missing) so the caller

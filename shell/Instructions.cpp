@@ -55,9 +55,7 @@ void Instructions::Release() {
     closed_ = true;
     CanvasScene* hub = hub_.live();
     if (!hub) return;
-    auto& stack = hub->tmpObjs;
-    if (std::find(stack.begin(), stack.end(), eng::Ref<eng::Object>(gameObject())) != stack.end())
-        hub->ObjsManage(false, gameObject());
+    if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
     if (covered_)
         if (eng::Object* panel = hub->gameObject()->child(0)) panel->SendMessage("OnSysUIShow", false);
     covered_ = false;

@@ -18,10 +18,6 @@ namespace {
 
 eng::Object* RootOf(const eng::Object* o) { return o->transform()->root()->gameObject(); }
 
-bool OnStack(CanvasScene* hub, eng::Object* o) {
-    return std::find(hub->tmpObjs.begin(), hub->tmpObjs.end(), eng::Ref<eng::Object>(o)) != hub->tmpObjs.end();
-}
-
 }  // namespace
 
 CanvasScene* SceneHubOf(eng::Object* o) {
@@ -105,9 +101,9 @@ void LoadScenes::CloseOverlays(CanvasScene* hub) {
     open.swap(overlays_);
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
         eng::Object* o = it->live();
-        if (!o || !hub || !OnStack(hub, o)) continue;
+        if (!o || !hub || !hub->IsOnStack(o)) continue;
         o->SendMessage("OnClose");
-        while (OnStack(hub, o)) hub->ObjsManage(false, o);
+        while (hub->IsOnStack(o)) hub->ObjsManage(false, o);
     }
 }
 
@@ -115,7 +111,7 @@ void LoadScenes::CloseOverlays(CanvasScene* hub) {
 
 void LoadScenes::ReleaseCover(CanvasScene* hub) {
     if (isWorld || !hub) return;
-    if (OnStack(hub, gameObject())) hub->ObjsManage(false, gameObject());
+    if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
     eng::Object* root = hub->gameObject();
     if (eng::Object* panel = root->child(0)) panel->SendMessage("OnSysUIShow", false);
     root->SendMessage("OnGyrPause", false);
@@ -139,7 +135,7 @@ void LoadScenes::OnDisable() {
     if (!hub || !hub->IsAlive()) return;
     for (auto& r : overlays_)
         if (eng::Object* o = r.get())
-            while (OnStack(hub, o)) hub->ObjsManage(false, o);
+            while (hub->IsOnStack(o)) hub->ObjsManage(false, o);
     overlays_.clear();
     ReleaseCover(hub);
 }

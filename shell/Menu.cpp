@@ -284,9 +284,7 @@ void Menu::OnOpenSetting() {
 void Menu::OnClose() {
     // Close handlers may run twice (button and back key): only an entry still stacked is removed.
     if (CanvasScene* hub = cSceneScr.live()) {
-        auto& stack = hub->tmpObjs;
-        if (std::find(stack.begin(), stack.end(), eng::Ref<eng::Object>(gameObject())) != stack.end())
-            hub->ObjsManage(false, gameObject());
+        if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
     }
     eng::Destroy(gameObject());
 }

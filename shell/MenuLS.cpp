@@ -33,9 +33,7 @@ void MenuLS::Start() {
 void MenuLS::OnClose() {
     eng::Transform* root = transform()->root();
     if (CanvasScene* hub = root->gameObject()->GetComponent<CanvasScene>()) {
-        auto& stack = hub->tmpObjs;
-        if (std::find(stack.begin(), stack.end(), eng::Ref<eng::Object>(gameObject())) != stack.end())
-            hub->ObjsManage(false, gameObject());
+        if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
     }
     eng::Destroy(gameObject());
 }

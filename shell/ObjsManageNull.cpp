@@ -22,9 +22,7 @@ void ObjsManageNull::OnEnable() {
 void ObjsManageNull::OnClose() {
     // Hidden some other way, the object may still be stacked; closing twice must not log a missing entry.
     if (CanvasScene* hub = Hub()) {
-        auto& stack = hub->tmpObjs;
-        if (std::find(stack.begin(), stack.end(), eng::Ref<eng::Object>(gameObject())) != stack.end())
-            hub->ObjsManage(false, gameObject());
+        if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
     }
     gameObject()->SetActive(false);
 }

@@ -71,9 +71,7 @@ void PrivacyPolicy::OnClose() {
         return;
     }
     closed_ = true;
-    auto& stack = hub->tmpObjs;
-    if (std::find(stack.begin(), stack.end(), eng::Ref<eng::Object>(gameObject())) != stack.end())
-        hub->ObjsManage(false, gameObject());
+    if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
     eng::Destroy(gameObject());
 }
 

@@ -24,10 +24,6 @@ constexpr const char* kAccountKey = "phoneNumber";
 // The toast template carries no text of its own; this is what the copy says then.
 constexpr const char* kCopiedText = "已复制";
 
-bool OnStack(CanvasScene* hub, eng::Object* o) {
-    return std::find(hub->tmpObjs.begin(), hub->tmpObjs.end(), eng::Ref<eng::Object>(o)) != hub->tmpObjs.end();
-}
-
 std::string Localised(const std::string& chinese) {
     if (StartScene::isSelectLanCN) return chinese;
     eng::StringTable* table = eng::LocalizationSettings::GetTable(eng::TextAsKey::kTableName);
@@ -187,7 +183,7 @@ void SettingsScr::Release() {
     closed_ = true;
     CanvasScene* hub = hub_.live();
     if (!hub) return;
-    if (OnStack(hub, gameObject())) hub->ObjsManage(false, gameObject());
+    if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
     if (covered_)
         if (eng::Object* panel = hub->gameObject()->child(0)) panel->SendMessage("OnSysUIShow", false);
     covered_ = false;

@@ -511,9 +511,7 @@ void CollectPanel::OnDestroy() {
     } else if (onStack_) {
         onStack_ = false;
         if (CanvasScene* hub = Hub()) {
-            eng::Ref<eng::Object> self(gameObject());
-            if (std::find(hub->tmpObjs.begin(), hub->tmpObjs.end(), self) != hub->tmpObjs.end())
-                hub->ObjsManage(false, gameObject());
+            if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
         }
     }
     if (coverSent_) {

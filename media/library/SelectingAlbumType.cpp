@@ -211,9 +211,7 @@ void SelectingAlbumType::OnDestroy() {
     CanvasScene* hub = Hub();
     if (!closed_ && hub) {
         // Destroyed without a close: do not leave a dead entry on the stack.
-        eng::Ref<eng::Object> self(gameObject());
-        if (std::find(hub->tmpObjs.begin(), hub->tmpObjs.end(), self) != hub->tmpObjs.end())
-            hub->ObjsManage(false, gameObject());
+        if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
     }
     // The gallery drops an answer whose receiver is gone: nothing else would take the overlay down.
     if (pickPending_) ShowLoading(false);
