@@ -299,7 +299,7 @@ void Runner::SwitchScene() {
         eng::Log::Error("runner: no scene named \"" + o_.scene + "\"");
         return;
     }
-    if (eng::Object* hub = eng::Object::Find("CanvasScene")) hub->SendMessage("OnLoadScenes", o_.scene);
+    if (qm::CanvasScene* hub = Hub()) hub->gameObject()->SendMessage("OnLoadScenes", o_.scene);
     else eng::SceneManager::LoadScene(o_.scene);
 }
 
@@ -329,9 +329,9 @@ void Runner::StepMotion() {
 
 namespace {
 
-qm::EventPanelBase* FindPanel() {
-    eng::Object* hub = eng::Object::Find("CanvasScene");
-    eng::Object* panel = hub && hub->childCount() > 0 ? hub->child(0) : nullptr;
+qm::EventPanelBase* PanelOf(qm::CanvasScene* hub) {
+    eng::Object* root = hub ? hub->gameObject() : nullptr;
+    eng::Object* panel = root && root->childCount() > 0 ? root->child(0) : nullptr;
     return panel ? panel->GetComponent<qm::EventPanelBase>() : nullptr;
 }
 
@@ -345,7 +345,7 @@ std::string Seconds(double s) {
 
 void Runner::Finish() {
     auto& engine = eng::Engine::Current();
-    qm::EventPanelBase* panel = FindPanel();
+    qm::EventPanelBase* panel = PanelOf(Hub());
     std::string status = "status: scene " + engine.sceneName() + ", layout " +
                          std::to_string(qm::EventPanelBase::doubleType) + ", current slot " +
                          std::to_string(qm::EventPanelBase::currScreen);
@@ -377,8 +377,7 @@ void Runner::Finish() {
 
 // The in-view menu opening and closing, which has no log line of its own.
 void Runner::NoteWorldMenu() {
-    eng::Object* hub = eng::Object::Find("CanvasScene");
-    auto* cs = hub ? hub->GetComponent<qm::CanvasScene>() : nullptr;
+    qm::CanvasScene* cs = Hub();
     qm::CanvasWorld* world = cs ? cs->canWorldScr.live() : nullptr;
     bool open = world && world->MenuWorldClone.live();
     if (open != worldMenuOpen_) eng::Log::Info(open ? "runner: the world menu is open" : "runner: the world menu closed");
@@ -390,8 +389,7 @@ void Runner::TraceHead() {
     double now = engine.gameTime() / 1e6;
     if (now > traceUntil_ || now < nextTrace_) return;
     nextTrace_ = now + 0.25;
-    eng::Object* hub = eng::Object::Find("CanvasScene");
-    auto* cs = hub ? hub->GetComponent<qm::CanvasScene>() : nullptr;
+    qm::CanvasScene* cs = Hub();
     eng::Object* head = cs ? cs->gyroscopeG.live() : nullptr;
     if (!head) return;
     eng::Vector3 e = head->transform()->eulerAngles();
@@ -401,8 +399,7 @@ void Runner::TraceHead() {
 }
 
 void Runner::NoteEyes() {
-    eng::Object* hub = eng::Object::Find("CanvasScene");
-    auto* cs = hub ? hub->GetComponent<qm::CanvasScene>() : nullptr;
+    qm::CanvasScene* cs = Hub();
     if (!cs) return;
     std::string line = "eyes:";
     for (auto* cam : {cs->camL.live(), cs->camR.live()}) {
@@ -445,6 +442,15 @@ void Runner::ShotSeries() {
     if (!eng::ScreenCapture::CaptureScreenshot(path)) eng::Log::Error("screenshot: cannot write " + path);
 }
 
+// The scene's hub, looked up once per scene load rather than by name every frame.
+qm::CanvasScene* Runner::Hub() {
+    if (!hub_) {
+        eng::Object* root = eng::Object::Find("CanvasScene");
+        hub_ = root ? root->GetComponent<qm::CanvasScene>() : nullptr;
+    }
+    return hub_.live();
+}
+
 void Runner::NoteScene() {
     auto& engine = eng::Engine::Current();
     double t = engine.sceneTime() / 1e6;
@@ -452,6 +458,7 @@ void Runner::NoteScene() {
         std::string line = "scene: " + engine.sceneName();
         sceneLines_.push_back(line);
         sceneNoted_ = true;
+        hub_.Reset();
         if (!o_.quiet) std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     }

@@ -24,6 +24,11 @@
 #include <vector>
 
 #include "platform/engine/Maths.h"
+#include "platform/engine/Ref.h"
+
+namespace qm {
+class CanvasScene;
+}
 
 namespace qm {
 
@@ -79,6 +84,7 @@ private:
     void SetHead(const eng::Quaternion& q);
     void TraceHead();
     void NoteWorldMenu();
+    qm::CanvasScene* Hub();
     void NoteEyes();
     void StepPinch();
     void ShotSeries();
@@ -109,7 +115,8 @@ private:
     bool controlAnswered_ = false;
     bool switched_ = false;
     bool sceneNoted_ = false;
-    bool worldMenuOpen_ = false;  // a scene was loaded and its eye cameras are still to be logged
+    bool worldMenuOpen_ = false;
+    eng::Ref<qm::CanvasScene> hub_;  // of the current scene  // a scene was loaded and its eye cameras are still to be logged
 };
 
 }  // namespace qm
