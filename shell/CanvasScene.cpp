@@ -85,6 +85,12 @@ bool CanvasScene::IsOnStack(const eng::Object* g) const {
     return g && std::any_of(tmpObjs.begin(), tmpObjs.end(), [g](const eng::Ref<eng::Object>& e) { return e.get() == g; });
 }
 
+void CanvasScene::LeavePanel(eng::Object* g, bool uncover) {
+    if (IsOnStack(g)) ObjsManage(false, g);
+    if (uncover)
+        if (eng::Object* panel = Panel()) panel->SendMessage("OnSysUIShow", false);
+}
+
 void CanvasScene::ObjsManage(bool isOpen, eng::Object* g) {
     if (isOpen) {
         if (g)

@@ -99,6 +99,9 @@ public:
     void ObjsManage(bool isOpen, eng::Object* g);
     // Whether `g` is on the open-panel stack (close handlers that may run twice remove only then).
     bool IsOnStack(const eng::Object* g) const;
+    // A stacked panel closing (possibly for the second time): off the stack if it is still on it, and,
+    // when it covered the media, "OnSysUIShow" false to the playback panel.
+    void LeavePanel(eng::Object* g, bool uncover);
     // One-button prompt with message `str`.
     void OnPromptMsgButton(std::string str);
     // Two-button prompt; returns its action button (null when the template is missing) so the caller

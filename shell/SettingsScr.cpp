@@ -183,9 +183,7 @@ void SettingsScr::Release() {
     closed_ = true;
     CanvasScene* hub = hub_.live();
     if (!hub) return;
-    if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
-    if (covered_)
-        if (eng::Object* panel = hub->gameObject()->child(0)) panel->SendMessage("OnSysUIShow", false);
+    hub->LeavePanel(gameObject(), covered_);
     covered_ = false;
 }
 
