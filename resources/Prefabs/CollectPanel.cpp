@@ -76,31 +76,10 @@ Object* BuildCollectUnknown() { return BuildCell("CollectUnknown", "Untagged"); 
 
 // The list: scroll view, viewport, grid content (its size fitter off until loading ends).
 eng::RectTransform* BuildList(Object* root, eng::Vector2 pos) {
-    Object* view = parts::Element("Scroll View", root, pos, kView);
-    auto* scroll = view->AddComponent<eng::ScrollRect>();
-    scroll->horizontal = false;
-    Object* viewport = Object::CreateUI("Viewport", view);
-    viewport->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    viewport->rectTransform()->SetSizeDelta({0, 0});
-    viewport->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.03f);
-    viewport->AddComponent<eng::Mask>();
-
-    Object* content = Object::CreateUI("Content", viewport);
-    auto* crt = content->rectTransform();
-    crt->SetAnchors({0, 1}, {1, 1});
-    crt->SetPivot({0.5f, 1});
-    crt->SetSizeDelta({0, kView.y});
-    crt->SetAnchoredPosition({0, 0});
-    auto* grid = content->AddComponent<eng::GridLayoutGroup>();
-    grid->cellSize = kCell;
-    grid->spacing = kSpacing;
-    grid->constraint = eng::GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = kColumns;
-    auto* fitter = content->AddComponent<eng::ContentSizeFitter>();
+    eng::RectTransform* crt = parts::GridList(root, pos, kView, kCell, kSpacing, kColumns);
+    auto* fitter = crt->gameObject()->AddComponent<eng::ContentSizeFitter>();
     fitter->verticalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
     fitter->SetEnabled(false);
-    scroll->content = crt;
-    scroll->viewport = viewport->rectTransform();
     return crt;
 }
 

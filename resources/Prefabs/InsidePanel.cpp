@@ -97,26 +97,7 @@ Object* BuildInsidePanel() {
     FilterToggle(root, panel, "ImageToggle", "图片", {-300, 380}, "imageShowSwitch");
     FilterToggle(root, panel, "VideoToggle", "视频", {-60, 380}, "videoShowSwitch");
 
-    Object* view = parts::Element("Scroll View", root, {0, -60}, kView);
-    auto* scroll = view->AddComponent<eng::ScrollRect>();
-    scroll->horizontal = false;
-    Object* viewport = Object::CreateUI("Viewport", view);
-    viewport->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    viewport->rectTransform()->SetSizeDelta({0, 0});
-    viewport->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.03f);
-    viewport->AddComponent<eng::Mask>();
-    Object* content = Object::CreateUI("Content", viewport);
-    auto* crt = content->rectTransform();
-    crt->SetAnchors({0, 1}, {1, 1});
-    crt->SetPivot({0.5f, 1});
-    crt->SetSizeDelta({0, kView.y});
-    auto* grid = content->AddComponent<eng::GridLayoutGroup>();
-    grid->cellSize = kCell;
-    grid->spacing = kSpacing;
-    grid->constraint = eng::GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = kColumns;
-    scroll->content = crt;
-    scroll->viewport = viewport->rectTransform();
+    eng::RectTransform* crt = parts::GridList(root, {0, -60}, kView, kCell, kSpacing, kColumns);
     panel->ContentRecT = crt;
 
     Object* hint = parts::Element("ImportMpt", root, {0, -60}, {900, 120});

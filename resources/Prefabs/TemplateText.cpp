@@ -4,6 +4,9 @@
 #include "platform/l10n/TextAsKey.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -78,6 +81,33 @@ eng::Slider* Slider(const std::string& name, eng::Object* parent, eng::Vector2 p
     slider->SetMinValue(min);
     slider->SetMaxValue(max);
     return slider;
+}
+
+eng::RectTransform* GridList(eng::Object* parent, eng::Vector2 pos, eng::Vector2 view, eng::Vector2 cell,
+                             eng::Vector2 spacing, int columns) {
+    eng::Object* scrollView = Element("Scroll View", parent, pos, view);
+    auto* scroll = scrollView->AddComponent<eng::ScrollRect>();
+    scroll->horizontal = false;
+    eng::Object* viewport = eng::Object::CreateUI("Viewport", scrollView);
+    viewport->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    viewport->rectTransform()->SetSizeDelta({0, 0});
+    viewport->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.03f);
+    viewport->AddComponent<eng::Mask>();
+
+    eng::Object* content = eng::Object::CreateUI("Content", viewport);
+    auto* crt = content->rectTransform();
+    crt->SetAnchors({0, 1}, {1, 1});
+    crt->SetPivot({0.5f, 1});
+    crt->SetSizeDelta({0, view.y});
+    crt->SetAnchoredPosition({0, 0});
+    auto* grid = content->AddComponent<eng::GridLayoutGroup>();
+    grid->cellSize = cell;
+    grid->spacing = spacing;
+    grid->constraint = eng::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = columns;
+    scroll->content = crt;
+    scroll->viewport = viewport->rectTransform();
+    return crt;
 }
 
 eng::Object* Mark(eng::Object* parent) {

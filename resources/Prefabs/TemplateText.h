@@ -10,6 +10,7 @@
 
 namespace eng {
 class Button;
+class RectTransform;
 class Slider;
 class Object;
 class Text;
@@ -39,6 +40,10 @@ eng::Button* PushButton(const std::string& name, eng::Object* parent, const std:
 // A horizontal slider from `min` to `max`: track, fill and a handle of `handleSize`.
 eng::Slider* Slider(const std::string& name, eng::Object* parent, eng::Vector2 pos, eng::Vector2 size, float min,
                     float max, eng::Vector2 handleSize);
+// A vertical scroll list: "Scroll View" of `view` size, its masked "Viewport", and a "Content" that grows
+// downward from the top with a grid of `columns` cells. Returns the content.
+eng::RectTransform* GridList(eng::Object* parent, eng::Vector2 pos, eng::Vector2 view, eng::Vector2 cell,
+                             eng::Vector2 spacing, int columns);
 // An inactive check mark in the top-right corner of `parent`.
 eng::Object* Mark(eng::Object* parent);
 
