@@ -104,13 +104,6 @@ void EventPanel::Bind(eng::ClassBinder<EventPanel>& b) {
 
 // ---- Helpers ----
 
-void EventPanel::DropPendingVideo(int slot) {
-    PendingVideo& pv = pending_[slot];
-    if (pv.listener != 0)
-        if (eng::VideoPlayer* p = Player(slot)) p->RemoveListener(pv.listener);
-    pv = {};
-}
-
 bool EventPanel::RemoveHints(int slot) {
     if (slot != 0)
         if (eng::VideoPlayer* p = Player(slot); p && p->gameObject()->childCount() > 0)

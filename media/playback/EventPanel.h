@@ -117,15 +117,9 @@ public:
     static float FirstFileZoom(eng::Vector2 size);
 
 private:
-    // The video load under way in a slot.
-    struct PendingVideo {
-        std::string path;
-        int listener = 0;  // 0: none subscribed
-    };
 
     // The fit of one slot to a file of `size` pixels.
     void Fit(int slot, eng::Vector2 size);
-    void DropPendingVideo(int slot);
     // Removes the empty-screen hint of A or B and the start hint. True when this was the first file of
     // the scene "General" in slot 0 (it gets the first-file zoom).
     bool RemoveHints(int slot);
@@ -145,7 +139,6 @@ private:
     // The hub's loading overlay is shown.
     bool Loading() const;
 
-    std::array<PendingVideo, 3> pending_;
     bool startRan_ = false;
     bool pinchLive_ = false;  // the previous drag step had two touches
 };

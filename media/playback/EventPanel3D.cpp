@@ -104,13 +104,6 @@ std::shared_ptr<eng::Material> EventPanel3D::PictureMaterial(int slot) const {
     return slot >= 0 && slot < kSlotCount ? Screen3DMats[slot] : nullptr;
 }
 
-void EventPanel3D::DropPendingVideo(int slot) {
-    PendingVideo& pv = pending_[slot];
-    if (pv.listener != 0)
-        if (eng::VideoPlayer* p = Player(slot)) p->RemoveListener(pv.listener);
-    pv = {};
-}
-
 void EventPanel3D::RemoveStartHint() {
     if (StartTextG) eng::Destroy(StartTextG);
 }

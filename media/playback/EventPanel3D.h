@@ -118,17 +118,12 @@ public:
     static std::string FovText(float fov);
 
 private:
-    struct PendingVideo {
-        std::string path;
-        int listener = 0;  // 0: none subscribed
-    };
 
     bool UiScreens() const;
     // The material display on the parent of the slot's player object (mesh screens).
     eng::ApplyToMaterial* MaterialDisplay(int slot) const;
     // The material that holds a picture of the slot: ChromaKeyMat for keyed slot 0.
     std::shared_ptr<eng::Material> PictureMaterial(int slot) const;
-    void DropPendingVideo(int slot);
     void RemoveStartHint();
     // Removes the empty-screen hint of A or B.
     void RemoveSlotHint(int slot);
@@ -146,7 +141,6 @@ private:
     eng::Routine StopAndWait(int slot);
     void FinishSwitch();
 
-    std::array<PendingVideo, 3> pending_;
     bool startRan_ = false;
 };
 

@@ -441,6 +441,13 @@ void EventPanelBase::ControllerAxes(float h) {
 
 // ---- Helpers the panels' loads share ----
 
+void EventPanelBase::DropPendingVideo(int slot) {
+    PendingVideo& pv = pending_[slot];
+    if (pv.listener != 0)
+        if (eng::VideoPlayer* p = Player(slot)) p->RemoveListener(pv.listener);
+    pv = {};
+}
+
 namespace {
 std::string FileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 }  // namespace

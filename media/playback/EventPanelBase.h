@@ -135,6 +135,15 @@ protected:
     void ApplySlotSize(int slot);
     void WriteSpeedText();
     // The load pipeline of the derived panels.
+    // The video load under way in a slot: its path travels with the load, and the listener it
+    // subscribed to the slot's player (0: none).
+    struct PendingVideo {
+        std::string path;
+        int listener = 0;
+    };
+    std::array<PendingVideo, 3> pending_;
+    // Forgets the slot's load under way, unsubscribing its listener.
+    void DropPendingVideo(int slot);
     int SlotOf(const eng::VideoPlayer* mp) const;  // -1 when it is no slot's player
     // The picture image of a slot: the plain raw image beside its player, never a video display.
     eng::RawImage* PictureImage(int slot) const;
