@@ -93,10 +93,16 @@ void HttpRequest::Finish(int curlCode, const char* errorBuffer) {
     long status = 0;
     curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_RESPONSE_CODE, &status);
     status_ = status;
-    if (code != CURLE_OK)
+    long redirects = 0;
+    curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_REDIRECT_COUNT, &redirects);
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && redirects > 0)
+        error_ = "Redirect to another protocol refused";
+    else if (code != CURLE_OK)
         error_ = (errorBuffer && *errorBuffer) ? errorBuffer : curl_easy_strerror(code);
     else if (status_ >= 400)
         error_ = "HTTP " + std::to_string(status_);
+    else if (status_ >= 300)  // an unfollowed redirect is not the reply that was asked for
+        error_ = "HTTP " + std::to_string(status_) + " redirect not followed";
     Release();
     state_ = State::Done;
     Complete();
@@ -141,8 +147,22 @@ bool HttpService::Start(const std::shared_ptr<HttpRequest>& req) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, req->errorBuffer_);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, post ? "http,https" : "http,https,file");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A form re-sent elsewhere could leave TLS with an account id in it: a POST follows nothing. A GET
+    // that started on TLS stays on it.
+    if (!post) {
+        const bool tls = req->url_.rfind("https:", 0) == 0;
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, tls ? "https" : "http,https");
+    }
+    // A peer that accepts and then says nothing must end in the caller's error path, not wait for good.
+    auto setting = [](const char* key, int def) {
+        const int v = AppConfig::GetInt(key, def);
+        return static_cast<long>(v > 0 ? v : def);
+    };
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, setting("httpConnectTimeoutMs", kDefaultConnectTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, setting("httpLowSpeedSeconds", kDefaultLowSpeedSeconds));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     const std::string caBundle = AppConfig::GetString("caBundle");

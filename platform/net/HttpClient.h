@@ -10,7 +10,13 @@
 // Requests run on libcurl's multi interface, driven from the main thread by HttpService at the frame's
 // Devices phase, so a routine resumes at the first routine step after the transfer ended. GET also
 // reads local files through "file:///" + absolute path. A request fails on a transport error (no
-// connection, unreadable file) or an HTTP status of 400 or more; the body is kept either way.
+// connection, unreadable file, a time-out below), an HTTP status of 400 or more, or a redirect that is
+// not followed; the body is kept either way.
+//
+// Redirects: a form POST follows none (a 3xx reply fails); a GET follows up to 5, from https to https
+// only. Time-outs, from the configuration: "httpConnectTimeoutMs" to connect (default 10 s), and
+// "httpLowSpeedSeconds" (default 30 s): a transfer that moves less than one byte a second for that
+// long fails. Values of 0 or less read as the default; no request waits for good.
 //
 // Nothing here logs: URLs may carry tokens and forms carry account ids. TLS checks stay on; the CA
 // bundle is the configuration's "caBundle" when set; libcurl's verbose trace stays off.
@@ -28,6 +34,9 @@
 namespace eng {
 
 class HttpService;
+
+inline constexpr int kDefaultConnectTimeoutMs = 10000;
+inline constexpr int kDefaultLowSpeedSeconds = 30;
 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -38,6 +40,13 @@ public:
             std::lock_guard<std::mutex> lock(mu_);
             received_.push_back({q.method, q.path, q.body, q.get_header_value("Content-Type")});
         };
+        // Registered before the catch-all: the first matching route answers.
+        svr_.Post("/moved", [record](const httplib::Request& q, httplib::Response& r) {
+            record(q);
+            r.set_redirect("/form", 307);
+        });
+        svr_.Post("/gate", [this](const httplib::Request&, httplib::Response& r) { Gate(r); });
+        svr_.Get("/moved", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/text"); });
         svr_.Post(".*", [this, record](const httplib::Request& q, httplib::Response& r) {
             record(q);
             r.set_content(reply, "text/plain; charset=utf-8");
@@ -52,11 +61,7 @@ public:
             r.status = 500;
             r.set_content("boom", "text/plain");
         });
-        svr_.Get("/gate", [this](const httplib::Request&, httplib::Response& r) {
-            std::unique_lock<std::mutex> lock(mu_);
-            cv_.wait(lock, [this] { return open_; });
-            r.set_content("through", "text/plain");
-        });
+        svr_.Get("/gate", [this](const httplib::Request&, httplib::Response& r) { Gate(r); });
         svr_.set_keep_alive_max_count(1);  // close after each reply: stop() need not wait out keep-alive
         port = svr_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { svr_.listen_after_bind(); });
@@ -83,6 +88,12 @@ public:
     std::string reply = "ok";
 
 private:
+    void Gate(httplib::Response& r) {
+        std::unique_lock<std::mutex> lock(mu_);
+        cv_.wait(lock, [this] { return open_; });
+        r.set_content("through", "text/plain");
+    }
+
     httplib::Server svr_;
     std::thread thread_;
     std::mutex mu_;
@@ -250,6 +261,68 @@ TEST(HttpServiceTeardown, AbortsRunningRequests) {
     EXPECT_TRUE(req->isDone());
     EXPECT_TRUE(req->failed());
     req->Dispose();
+}
+
+// ---- Time-outs and redirects ----
+
+TEST_F(HttpClientTest, APeerThatNeverAnswersEndsInTheErrorPath) {
+    ASSERT_TRUE(eng::AppConfig::LoadText(R"({"httpLowSpeedSeconds": 1})"));
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::shared_ptr<HttpRequest>> reqs = {
+        HttpRequest::Get(server.base() + "/gate"), HttpRequest::PostForm(server.base() + "/gate", {{"a", "b"}})};
+    for (const auto& req : reqs) req->Send();
+    for (const auto& req : reqs) {
+        ASSERT_TRUE(StepUntilDone(req)) << req->method() << " still waits";
+        EXPECT_TRUE(req->failed()) << req->method();
+        EXPECT_EQ(req->status(), 0) << req->method();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+    EXPECT_EQ(world.engine().Service<eng::HttpService>().running(), 0u);
+}
+
+TEST_F(HttpClientTest, AFormPostFollowsNoRedirect) {
+    auto post = Run(HttpRequest::PostForm(server.base() + "/moved", {{"phoneNumber", "13800000000"}}));
+    EXPECT_TRUE(post->failed());
+    EXPECT_EQ(post->status(), 307);
+    EXPECT_EQ(post->error(), "HTTP 307 redirect not followed");
+    auto got = server.received();
+    ASSERT_EQ(got.size(), 1u) << "the form was sent again";
+    EXPECT_EQ(got[0].path, "/moved");
+    // A GET on plain http still follows.
+    auto get = Run(HttpRequest::Get(server.base() + "/moved"));
+    EXPECT_FALSE(get->failed()) << get->error();
+    EXPECT_EQ(get->text(), "hello 世界");
+}
+
+TEST_F(HttpClientTest, AGetOverTlsFollowsOnlyToTls) {
+    const std::string d = world.folder();
+    const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+                             " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+                             d + "/key.pem -out " + d + "/cert.pem >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << "openssl could not make a test certificate";
+    httplib::SSLServer tls((d + "/cert.pem").c_str(), (d + "/key.pem").c_str());
+    ASSERT_TRUE(tls.is_valid());
+    const int port = tls.bind_to_any_port("127.0.0.1");
+    const std::string tlsBase = "https://127.0.0.1:" + std::to_string(port);
+    const std::string clear = server.base() + "/text";
+    tls.Get("/to-clear", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(clear); });
+    tls.Get("/to-tls", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(tlsBase + "/secure"); });
+    tls.Get("/secure", [](const httplib::Request&, httplib::Response& r) { r.set_content("secure", "text/plain"); });
+    tls.set_keep_alive_max_count(1);
+    std::thread serving([&] { tls.listen_after_bind(); });
+    while (!tls.is_running()) std::this_thread::yield();
+    ASSERT_TRUE(eng::AppConfig::LoadText(R"({"caBundle": ")" + d + R"(/cert.pem"})"));
+
+    auto toClear = Run(HttpRequest::Get(tlsBase + "/to-clear"));
+    auto toTls = Run(HttpRequest::Get(tlsBase + "/to-tls"));
+    tls.stop();
+    serving.join();
+
+    EXPECT_TRUE(toClear->failed());
+    EXPECT_EQ(toClear->error(), "Redirect to another protocol refused");
+    EXPECT_NE(toClear->text(), "hello 世界");
+    EXPECT_FALSE(toTls->failed()) << toTls->error();
+    EXPECT_EQ(toTls->text(), "secure");
 }
 
 // ---- The makers' server ----
