@@ -1,14 +1,19 @@
 // Lens distortion of one eye camera's picture, drawn through the distortion material `mat` with
 // "_Distort" = distort and "_Adjust" = 1 / (1 + distort * k), k = 0.25 for a negative distort, else 0.5.
-// A scene without a material gets its picture copied through unchanged, with one log line.
+// A material of the lens shader is drawn by the lens warp (the same picture without a shader call per
+// pixel); another material goes through a blit. A scene without a material gets its picture copied
+// through unchanged, with one log line.
 #pragma once
 #include <memory>
 
+#include "platform/render/Image.h"
 #include "platform/render/ImageEffect.h"
+#include "platform/render/LensWarp.h"
 
 namespace eng {
 class Material;
-}
+class Texture;
+}  // namespace eng
 
 namespace qm {
 
@@ -23,8 +28,15 @@ public:
 
     void OnRenderImage(eng::RenderTexture* src, eng::RenderTexture* dst) override;
 
+    // Sets the material's parameters and draws the distortion of `src` straight into `rect` of `target`
+    // (clipped to it), so that the last effect of an eye can write the eye's rectangle itself. False,
+    // with nothing drawn, when the lens warp cannot stand in for the material (no material, another
+    // shader, an unsupported one, no source, or `src` being `target`): call OnRenderImage then.
+    bool RenderInto(const eng::Texture* src, eng::Image& target, const eng::PixelRect& rect);
+
 private:
     bool warned_ = false;
+    eng::LensWarp warp_;
 };
 
 }  // namespace qm

@@ -38,6 +38,8 @@ int RoundEdge(float v) {
 
 }  // namespace
 
+float WrapCoord(float u, WrapMode mode) { return Reduce(u, mode); }
+
 int WrapIndex(int i, int size, WrapMode mode) {
     switch (mode) {
         case WrapMode::Repeat: {

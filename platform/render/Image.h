@@ -88,5 +88,8 @@ private:
 
 // A pixel index wrapped into [0, size) by the mode (size > 0).
 int WrapIndex(int i, int size, WrapMode mode);
+// A uv coordinate brought into a small range without changing what it samples (not a number gives 0):
+// the first step of every sample, for code that precomputes where samples fall.
+float WrapCoord(float u, WrapMode mode);
 
 }  // namespace eng
