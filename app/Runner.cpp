@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "shell/CanvasScene.h"
 #include "vrview/CanvasWorld.h"
 #include "platform/device/Input.h"
+#include "platform/device/Screen.h"
 #include "platform/device/XRFacility.h"
 #include "platform/engine/AppConfig.h"
 #include "platform/engine/AppFolders.h"
@@ -29,6 +31,7 @@
 #include "platform/media/ImageCodec.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/render/Compositor.h"
+#include "platform/render/Image.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/ui/RawImage.h"
 
@@ -40,6 +43,21 @@ bool ToDouble(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return end && *end == '\0' && std::isfinite(out);
+}
+
+// "WxH" with both sides from 1 to the largest image side; a refused text leaves w and h as they were.
+bool ToScreenSize(const std::string& s, int& w, int& h) {
+    const std::size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    auto side = [](const std::string& t, int& out) {
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+        return ec == std::errc() && end == t.data() + t.size() && out >= 1 && out <= eng::Image::kMaxSide;
+    };
+    int sw = 0, sh = 0;
+    if (!side(s.substr(0, x), sw) || !side(s.substr(x + 1), sh)) return false;
+    w = sw;
+    h = sh;
+    return true;
 }
 
 // Arguments each verb takes; -1 for "checked by the verb itself".
@@ -84,6 +102,7 @@ std::string Usage() {
            "  --permissions P     granted, ask or denied: read permission for pictures and videos\n"
            "  --screenshot FILE   at the end, a PNG of the screen as the phone shows it\n"
            "  --screenshot-every S DIR  a numbered screenshot (DIR/0001.png ...) every S seconds\n"
+           "  --screen WxH        the phone's screen in pixels (default 1920x1080)\n"
            "  --xr-fail           the XR facility fails to initialise\n"
            "  --script FILE       timed user actions, one a line: at SECONDS tap X Y | double-tap X Y |\n"
            "                      back | key NAME | fire1 down|up | axis NAME VALUE |\n"
@@ -159,6 +178,13 @@ bool ParseOptions(int argc, char** argv, RunOptions& o, bool& help, std::string&
             }
             o.shotEvery = d;
             if (!value(o.shotDir)) return false;
+        } else if (a == "--screen") {
+            if (!value(v)) return false;
+            if (!ToScreenSize(v, o.screenWidth, o.screenHeight)) {
+                error = "--screen takes WIDTHxHEIGHT in pixels (1 to " + std::to_string(eng::Image::kMaxSide) +
+                        " each), not \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--xr-fail") {
             o.xrFail = true;
         } else if (a == "--data") {
@@ -487,6 +513,7 @@ int Runner::Run() {
     eng::AppConfig::Load(o_.config);
 
     eng::Engine engine;
+    engine.Service<eng::ScreenService>().SetSize(o_.screenWidth, o_.screenHeight);
     eng::ImageCodec::InstallTextureDecoder();
     eng::Compositor::Install();
     if (o_.xrFail) engine.Service<eng::XRFacilityService>().SetInitFails(true);

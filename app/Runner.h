@@ -49,6 +49,7 @@ struct RunOptions {
     double shotEvery = 0;            // with shotDir: a numbered screenshot every this many seconds
     std::string shotDir;
     bool xrFail = false;             // the XR facility fails to initialise
+    int screenWidth = 1920, screenHeight = 1080;  // the phone's screen in pixels
     bool quiet = false;
 };
 
