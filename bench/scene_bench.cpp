@@ -1,4 +1,4 @@
-// The real viewing scenes at the phone's 1280 x 720, each with a 1080p H.264 clip (made at start)
+// The real viewing scenes at a phone screen of 1920 x 1080 (--screen=WxH for another size), each with a 1080p H.264 clip (made at start)
 // playing through its panel's "LoadMovie" and the screen menu open over it:
 //   - "SceneGeneral": the video on the flat screen, the menu over it, and the eye cameras' world canvas
 //     under the overlay;
@@ -47,7 +47,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kW = 1280, kH = 720;
+int kW = 1920, kH = 1080;  // --screen=WxH
 constexpr double kStep = 1.0 / 64.0;
 constexpr int kClipFps = 30, kClipFrames = 600;  // 20 s: longer than every measured run
 constexpr int kIterations = 320;                 // 5 s of game time a run
@@ -215,10 +215,16 @@ int main(int argc, char** argv) {
     eng::Log::SetEcho(false);
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--shots=", 8) == 0)
+        if (std::strncmp(argv[i], "--shots=", 8) == 0) {
             gShots = argv[i] + 8;
-        else
+        } else if (std::strncmp(argv[i], "--screen=", 9) == 0) {
+            if (std::sscanf(argv[i] + 9, "%dx%d", &kW, &kH) != 2 || kW < 16 || kH < 16 || kW > 8192 || kH > 8192) {
+                std::fprintf(stderr, "scene_bench: --screen wants WxH (16..8192), not \"%s\"\n", argv[i] + 9);
+                return 1;
+            }
+        } else {
             args.push_back(argv[i]);
+        }
     }
     int n = static_cast<int>(args.size());
 

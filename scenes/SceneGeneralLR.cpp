@@ -70,6 +70,9 @@ void BuildRig(CanvasScene* hub) {
     camObj->SetTag("MainCamera");
     auto* mainCam = camObj->AddComponent<eng::Camera>();
     mainCam->depth = -1;  // under the eye views
+    // Only the background around the eye views: what it would draw there (the screens, the world
+    // canvas) would show outside the viewports when the head turns.
+    mainCam->cullingMask = 0;
     hub->camL = EyeCamera("LeftEye", camObj, -kEyeOffset, 0);
     // The right eye is the left eye's child 0: the stereo zoom sets the field of view of a camera and
     // of the camera on its child 0. Each eye sees its own screen layer only (8 left, 9 right).

@@ -7,4 +7,6 @@ namespace eng {
 
 void ImageEffect::OnRenderImage(RenderTexture* src, RenderTexture* dst) { Graphics::Blit(src, dst); }
 
+bool ImageEffect::RenderInto(const Texture*, Image&, const PixelRect&) { return false; }
+
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "platform/render/RenderService.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
@@ -29,23 +30,74 @@ Image& RenderService::ScreenImage() {
     return screen_;
 }
 
-void RenderService::RenderAll() {
-    if (Camera::allCamerasCount() == 0) return;
-    for (Camera* c : Camera::allCameras())
-        if (c->isActiveAndEnabled()) RenderCamera(*c);  // an earlier camera's hook may have turned it off
+namespace {
+
+// `r` less `cut`: up to four rectangles (bands below and above, then the sides).
+void Subtract(const PixelRect& r, const PixelRect& cut, std::vector<PixelRect>& out) {
+    PixelRect c = cut.Intersect(r);
+    if (c.empty()) {
+        out.push_back(r);
+        return;
+    }
+    if (c.y > r.y) out.push_back({r.x, r.y, r.width, c.y - r.y});
+    if (c.y + c.height < r.y + r.height) out.push_back({r.x, c.y + c.height, r.width, r.y + r.height - c.y - c.height});
+    if (c.x > r.x) out.push_back({r.x, c.y, c.x - r.x, c.height});
+    if (c.x + c.width < r.x + r.width) out.push_back({c.x + c.width, c.y, r.x + r.width - c.x - c.width, c.height});
 }
 
-void RenderService::RenderCamera(Camera& camera) {
+Image* TargetOf(Camera& camera, Image& screen) {
+    RenderTexture* t = camera.targetTexture.live();
+    return t ? &t->colorBuffer() : &screen;
+}
+
+PixelRect RectOf(Camera& camera, const Image& target) {
+    return PixelRect::FromRect(camera.pixelRect()).Intersect(target.bounds());
+}
+
+}  // namespace
+
+void RenderService::RenderAll() {
+    if (Camera::allCamerasCount() == 0) return;
+    std::vector<Camera*> cameras = Camera::allCameras();
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        Camera* c = cameras[i];
+        if (!c->isActiveAndEnabled()) continue;  // an earlier camera's hook may have turned it off
+        // What a later camera clears to a solid colour on the same target is never seen of this one:
+        // it is neither cleared nor drawn (unless this camera's effects read its whole rectangle).
+        std::vector<PixelRect> visible;
+        Image& target = *TargetOf(*c, ScreenImage());
+        PixelRect rect = RectOf(*c, target);
+        visible.push_back(rect);
+        if (!rect.empty() && c->imageEffects().empty()) {
+            for (std::size_t j = i + 1; j < cameras.size() && !visible.empty(); ++j) {
+                Camera* later = cameras[j];
+                if (!later->isActiveAndEnabled() || later->clearFlags != CameraClearFlags::SolidColor) continue;
+                if (TargetOf(*later, ScreenImage()) != &target) continue;
+                PixelRect cut = RectOf(*later, target);
+                std::vector<PixelRect> rest;
+                for (const PixelRect& v : visible) Subtract(v, cut, rest);
+                visible.swap(rest);
+            }
+        }
+        RenderCamera(*c, &visible);
+    }
+}
+
+void RenderService::RenderCamera(Camera& camera) { RenderCamera(camera, nullptr); }
+
+void RenderService::RenderCamera(Camera& camera, const std::vector<PixelRect>* visible) {
     if (!camera.IsAlive() || !camera.gameObject()) return;
-    RenderTexture* targetTexture = camera.targetTexture.live();
-    Image& target = targetTexture ? targetTexture->colorBuffer() : ScreenImage();
-    PixelRect rect = PixelRect::FromRect(camera.pixelRect()).Intersect(target.bounds());
+    Image& target = *TargetOf(camera, ScreenImage());
+    PixelRect rect = RectOf(camera, target);
     if (rect.empty()) return;
 
     RenderTexture* previousActive = RenderTexture::active();
-    if (camera.clearFlags == CameraClearFlags::SolidColor) target.Fill(rect, Color32(camera.backgroundColor));
-    if (DrawCameraContent)
-        Engine::Guard("DrawCameraContent", &camera, [&] { DrawCameraContent(camera, target, rect); });
+    const std::vector<PixelRect> whole{rect};
+    for (const PixelRect& part : visible ? *visible : whole) {
+        if (camera.clearFlags == CameraClearFlags::SolidColor) target.Fill(part, Color32(camera.backgroundColor));
+        if (DrawCameraContent)
+            Engine::Guard("DrawCameraContent", &camera, [&] { DrawCameraContent(camera, target, part); });
+    }
     RunEffects(camera, target, rect);
     RenderTexture::SetActive(previousActive);
 }
@@ -53,11 +105,33 @@ void RenderService::RenderCamera(Camera& camera) {
 void RenderService::RunEffects(Camera& camera, Image& target, const PixelRect& rect) {
     std::vector<ImageEffect*> effects = camera.imageEffects();
     if (effects.empty()) return;
-    RenderTexture* src = RenderTexture::GetTemporary(rect.width, rect.height);
+    // The camera's picture; every pixel is written here, so the temporary needs no clear.
+    RenderTexture* src = RenderTexture::GetTemporaryToOverwrite(rect.width, rect.height);
     src->colorBuffer().CopyRect(target, rect, 0, 0);
-    for (ImageEffect* effect : effects) {
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        ImageEffect* effect = effects[i];
         // An earlier effect may have turned this one off.
         if (!effect->isActiveAndEnabled()) continue;
+        bool last = true;
+        for (std::size_t j = i + 1; j < effects.size() && last; ++j) last = !effects[j]->isActiveAndEnabled();
+        if (last) {
+            // The last effect writes the camera's rectangle itself when it can.
+            bool wrote = false, finished = false;
+            Engine::Guard("OnRenderImage", effect, [&] {
+                wrote = effect->RenderInto(src, target, rect);
+                finished = true;
+            });
+            if (wrote && finished) {
+                RenderTexture::ReleaseTemporary(src);
+                return;
+            }
+            if (!finished) {
+                // Keep the picture as it was before the failed effect.
+                target.CopyRect(src->colorBuffer(), src->colorBuffer().bounds(), rect.x, rect.y);
+                RenderTexture::ReleaseTemporary(src);
+                return;
+            }
+        }
         RenderTexture* dst = RenderTexture::GetTemporary(rect.width, rect.height);
         bool finished = false;
         Engine::Guard("OnRenderImage", effect, [&] {

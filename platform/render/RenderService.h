@@ -3,10 +3,13 @@
 // Per live camera, in depth order: clear its pixel rectangle of its target (the screen image or its
 // target texture) to its background colour, call DrawCameraContent (the compositor's hook; empty by
 // default), then run its image effects on that rectangle through render texture temporaries. Dead
-// objects are skipped. With no camera the phase does nothing; the screen image is only allocated
+// objects are skipped. In a whole frame, a camera without effects skips the clear and the drawing
+// where a later camera on the same target clears to a solid colour (the eye views over the main
+// camera): the hook is called once per part of the rectangle that stays visible. With no camera the phase does nothing; the screen image is only allocated
 // when something draws to or reads the screen.
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Image.h"
@@ -40,6 +43,8 @@ public:
     void RenderCamera(Camera& camera);
 
 private:
+    // `visible`: the parts of the camera's rectangle to clear and draw (null: all of it).
+    void RenderCamera(Camera& camera, const std::vector<PixelRect>* visible);
     void RunEffects(Camera& camera, Image& target, const PixelRect& rect);
 
     int width_ = kDefaultWidth, height_ = kDefaultHeight;

@@ -34,6 +34,12 @@ RenderTexture::RenderTexture(int width, int height, const std::string& name) : T
 }
 
 RenderTexture* RenderTexture::GetTemporary(int width, int height, int /*depthBits*/) {
+    RenderTexture* rt = GetTemporaryToOverwrite(width, height);
+    if (rt) rt->image_.Fill(Color32(0, 0, 0, 0));
+    return rt;
+}
+
+RenderTexture* RenderTexture::GetTemporaryToOverwrite(int width, int height) {
     auto& pool = FreePool();
     pool.erase(std::remove_if(pool.begin(), pool.end(), [](const Ref<RenderTexture>& r) { return !r; }), pool.end());
     for (auto it = pool.begin(); it != pool.end(); ++it) {
@@ -41,7 +47,6 @@ RenderTexture* RenderTexture::GetTemporary(int width, int height, int /*depthBit
         if (rt->width() == width && rt->height() == height) {
             pool.erase(it);
             rt->inPool_ = false;
-            rt->image_.Fill(Color32(0, 0, 0, 0));
             return rt;
         }
     }

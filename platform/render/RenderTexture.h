@@ -28,6 +28,9 @@ public:
     // From the pool when one of that size is free; otherwise a new one. depthBits is accepted for
     // call-site compatibility and ignored (there is no depth buffer).
     static RenderTexture* GetTemporary(int width, int height, int depthBits = 0);
+    // The same without the clear (its pixels are left from earlier use), for a caller that writes
+    // every pixel before reading any.
+    static RenderTexture* GetTemporaryToOverwrite(int width, int height);
     // Back to the pool. Null is ignored; a render texture that is not a handed-out temporary logs.
     static void ReleaseTemporary(RenderTexture* rt);
     bool isTemporary() const { return temporary_; }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "media/playback/EventPanel3D.h"
+#include "platform/device/Input.h"
 #include "platform/device/Screen.h"
+#include "platform/device/XRFacility.h"
 #include "platform/engine/Object.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/render/Camera.h"
@@ -18,6 +20,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/ui/Canvas.h"
 #include "shell/CanvasScene.h"
 #include "support/ClipMaker.h"
 #include "support/TestWorld.h"
@@ -135,6 +138,46 @@ TEST_P(SplitView, EachEyeShowsItsHalfOfTheFrame) {
             EXPECT_EQ(ToneOf(p), eye.want) << eye.name << " shows " << Str(p) << " near its centre";
         EXPECT_EQ(Count(shot, eye.vp, eye.other), 0) << eye.name << " shows some of the other eye's half";
     }
+}
+
+// Everything a camera draws stays inside its viewport: with the head turned down, the screens sink to
+// the bottom of the eye views, and nothing of the picture shows outside them (the strips above and below
+// the eyes), while inside each eye it still does. The overlay buttons are switched off to leave what the
+// cameras draw.
+TEST_P(SplitView, NothingOfThePictureShowsOutsideTheEyeViewports) {
+    const SplitCase& c = GetParam();
+    qmtest::ClipSpec spec;
+    spec.width = c.width;
+    spec.height = c.height;
+    spec.frames = 60;
+    spec.halves = c.halves;
+    spec.first = {255, 0, 0};
+    spec.second = {0, 0, 255};
+    ASSERT_TRUE(Play(spec));
+    const eng::Quaternion down = eng::Quaternion::Euler(-25, 0, 0);
+    world.engine().Service<eng::InputService>().SetGyroAttitude(down);
+    world.engine().Service<eng::XRFacilityService>().SetHeadRotation(down);
+    world.Run(0.5);
+    for (eng::Object* o : world.engine().RootObjects())
+        for (eng::Canvas* canvas : o->GetComponentsInChildren<eng::Canvas>())
+            if (canvas->renderMode() == eng::Canvas::RenderMode::ScreenSpaceOverlay) canvas->SetEnabled(false);
+
+    const eng::Image shot = eng::ScreenCapture::CaptureScreenshotAsImage();
+    const eng::Rect left = hub->camL->pixelRect(), right = hub->camR->pixelRect();
+    ASSERT_GT(left.y, 0) << "the eye viewports leave strips above and below them";
+    EXPECT_GT(Count(shot, left, Tone::Red), 0) << "the left eye still shows its half";
+    EXPECT_GT(Count(shot, right, Tone::Blue), 0) << "the right eye still shows its half";
+    auto inside = [](const eng::Rect& r, int x, int y) {
+        return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+    };
+    int outside = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (!inside(left, x, y) && !inside(right, x, y) && ToneOf(shot.GetPixel(x, y)) != Tone::Other &&
+                outside++ == 0)
+                firstX = x, firstY = y;
+    EXPECT_EQ(outside, 0) << "picture pixels outside the eye viewports, the first at (" << firstX << ", " << firstY
+                          << ") of " << Str(shot.GetPixel(std::max(firstX, 0), std::max(firstY, 0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, SplitView,
