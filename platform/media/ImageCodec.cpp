@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/engine/AppConfig.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Texture2D.h"
 
@@ -34,6 +35,19 @@ std::string CheckSize(long long w, long long h) {
     return {};
 }
 
+std::size_t DecodeBudgetBytes() {
+    const int mb = AppConfig::GetInt("imageDecodeBudgetMB", ImageCodec::kDefaultDecodeBudgetMB);
+    return std::size_t(mb > 0 ? mb : ImageCodec::kDefaultDecodeBudgetMB) << 20;
+}
+
+// Empty when a w x h pixel buffer fits the decode budget.
+std::string CheckDecodeBudget(long long w, long long h) {
+    const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4, budget = DecodeBudgetBytes();
+    if (bytes <= budget) return {};
+    return "image is " + SizeText(w, h) + " pixels: its " + std::to_string(bytes >> 20) +
+           " MB exceed the decode budget of " + std::to_string(budget >> 20) + " MB";
+}
+
 bool StartsWith(const std::uint8_t* data, std::size_t size, std::size_t at, const char* text) {
     std::size_t n = std::strlen(text);
     return size >= at + n && std::memcmp(data + at, text, n) == 0;
@@ -45,8 +59,9 @@ constexpr std::size_t kPngSignatureBytes = 8;
 
 // Shared by libpng's callbacks. Only plain data: the handlers jump out of libpng with longjmp.
 struct PngIo {
-    const std::uint8_t* data = nullptr;  // reading
+    const std::uint8_t* data = nullptr;  // reading from memory
     std::size_t size = 0, pos = 0;
+    std::FILE* file = nullptr;  // or from a file, so a large file is never held whole
     std::vector<std::uint8_t>* out = nullptr;  // writing
     char message[256] = "";
 };
@@ -61,6 +76,10 @@ void PngWarning(png_structp, png_const_charp) {}  // ancillary trouble; the pict
 
 void PngRead(png_structp png, png_bytep dest, png_size_t n) {
     auto* io = static_cast<PngIo*>(png_get_io_ptr(png));
+    if (io->file) {
+        if (std::fread(dest, 1, n, io->file) != n) png_error(png, std::ferror(io->file) ? "read error" : "truncated data");
+        return;
+    }
     if (io->size - io->pos < n) png_error(png, "truncated data");
     std::memcpy(dest, io->data + io->pos, n);
     io->pos += n;
@@ -79,9 +98,77 @@ void PngWrite(png_structp png, png_bytep src, png_size_t n) {
 
 void PngFlush(png_structp) {}  // libpng's default flush expects a FILE*
 
+// Box-filter reduction fed one source pixel row at a time, in storage rows (bottom row first), the same
+// spans and rounding as ImageCodec::Downsized, so a reduced decode equals a full decode downsized.
+// Rows may come in any order (interlaced passes); then every output row keeps its sums until the end.
+struct BoxReducer {
+    int w = 0, h = 0, nw = 0, nh = 0;
+    bool allRows = false;               // sums for every output row, not one band at a time
+    std::vector<int> colOut, rowStart;  // source column -> output column; output row -> first source row
+    std::vector<std::uint64_t> sums;
+    Image* out = nullptr;
+
+    std::size_t SumBytes() const { return std::size_t(nw) * 4 * (allRows ? nh : 1) * sizeof(std::uint64_t); }
+    int RowStart(int oy) const { return int(std::int64_t(oy) * h / nh); }
+    int ColStart(int ox) const { return int(std::int64_t(ox) * w / nw); }
+    int OutRow(int sy) const {
+        int oy = int(std::int64_t(sy) * nh / h);
+        while (oy + 1 < nh && RowStart(oy + 1) <= sy) ++oy;
+        while (oy > 0 && RowStart(oy) > sy) --oy;
+        return oy;
+    }
+    void Prepare() {
+        colOut.resize(std::size_t(w));
+        for (int ox = 0, x = 0; ox < nw; ++ox)
+            for (; x < ColStart(ox + 1); ++x) colOut[std::size_t(x)] = ox;
+        sums.assign(SumBytes() / sizeof(std::uint64_t), 0);
+    }
+    // `count` pixels of storage row sy, RGBA, the i-th at column x0 + i * step.
+    void Add(int sy, const std::uint8_t* px, int count, int x0, int step) {
+        const int oy = OutRow(sy);
+        std::uint64_t* band = sums.data() + (allRows ? std::size_t(oy) * nw * 4 : 0);
+        for (int i = 0; i < count; ++i, px += 4) {
+            std::uint64_t* s = band + std::size_t(colOut[std::size_t(x0 + i * step)]) * 4;
+            s[0] += px[0];
+            s[1] += px[1];
+            s[2] += px[2];
+            s[3] += px[3];
+        }
+        // Top-down rows arrive in descending storage order: a band is whole at its first storage row.
+        if (!allRows && sy == RowStart(oy)) Emit(oy, band);
+    }
+    void Emit(int oy, std::uint64_t* band) {
+        const std::uint64_t rows = std::uint64_t(RowStart(oy + 1) - RowStart(oy));
+        std::uint8_t* dst = out->data() + std::size_t(oy) * nw * 4;
+        for (int ox = 0; ox < nw; ++ox) {
+            const std::uint64_t count = rows * std::uint64_t(ColStart(ox + 1) - ColStart(ox));
+            for (int c = 0; c < 4; ++c) {
+                std::uint64_t& v = band[std::size_t(ox) * 4 + c];
+                dst[std::size_t(ox) * 4 + c] = std::uint8_t((v + count / 2) / count);
+                v = 0;
+            }
+        }
+    }
+    void Finish() {
+        if (allRows)
+            for (int oy = 0; oy < nh; ++oy) Emit(oy, sums.data() + std::size_t(oy) * nw * 4);
+    }
+};
+
+// The size an image of w x h gets at most maxSize a side (maxSize <= 0 or already fitting: unchanged).
+void ReducedSize(int w, int h, int maxSize, int& nw, int& nh) {
+    const int longer = std::max(w, h);
+    nw = w;
+    nh = h;
+    if (maxSize <= 0 || longer <= maxSize) return;
+    nw = std::clamp(int(std::lround(double(w) * maxSize / longer)), 1, maxSize);
+    nh = std::clamp(int(std::lround(double(h) * maxSize / longer)), 1, maxSize);
+}
+
 // Only objects made before setjmp live across the calls that may jump back to it: a jump skips
-// destructors.
-bool DecodePngInto(PngIo& io, Image& out, std::vector<png_bytep>& rows) {
+// destructors. Rows are read one at a time through `row`, so nothing but the result is image-sized;
+// a reduced decode never holds more than one source row.
+bool DecodePngInto(PngIo& io, Image& out, std::vector<std::uint8_t>& row, BoxReducer& reducer, int maxSize) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, PngError, PngWarning);
     if (!png) {
         std::snprintf(io.message, sizeof io.message, "out of memory");
@@ -102,10 +189,21 @@ bool DecodePngInto(PngIo& io, Image& out, std::vector<png_bytep>& rows) {
     png_read_info(png, info);
 
     png_uint_32 w = 0, h = 0;
-    int depth = 0, colorType = 0;
-    png_get_IHDR(png, info, &w, &h, &depth, &colorType, nullptr, nullptr, nullptr);
+    int depth = 0, colorType = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
     if (w == 0 || h == 0 || w > png_uint_32(kMaxSide) || h > png_uint_32(kMaxSide))
         png_error(png, "image size out of range");
+    int nw = 0, nh = 0;
+    ReducedSize(int(w), int(h), maxSize, nw, nh);
+    const bool reduce = nw != int(w) || nh != int(h);
+    const bool interlaced = interlace != PNG_INTERLACE_NONE;
+    if (!reduce) {
+        std::string over = CheckDecodeBudget(w, h);
+        if (!over.empty()) {
+            std::snprintf(io.message, sizeof io.message, "%s", over.c_str());
+            png_longjmp(png, 1);
+        }
+    }
 
     // Everything to 8-bit RGBA.
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -114,22 +212,54 @@ bool DecodePngInto(PngIo& io, Image& out, std::vector<png_bytep>& rows) {
     if (depth == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    // A full decode lets libpng put the passes together in the result's rows; a reduced one takes each
+    // pass's pixels where they belong, so it needs no full-size buffer.
+    const int passes = interlaced && !reduce ? png_set_interlace_handling(png) : 1;
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != std::size_t(w) * 4) png_error(png, "unexpected row layout");
 
-    bool allocated = out.Reset(int(w), int(h));
-    if (allocated) {
+    if (!out.Reset(nw, nh)) png_error(png, "out of memory");
+    if (!reduce) {
+        // The image is stored bottom row first; PNG rows run top-down.
+        for (int pass = 0; pass < passes; ++pass)
+            for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, out.data() + std::size_t(h - 1 - y) * w * 4, nullptr);
+    } else {
+        reducer = BoxReducer{};
+        reducer.w = int(w);
+        reducer.h = int(h);
+        reducer.nw = nw;
+        reducer.nh = nh;
+        reducer.allRows = interlaced;
+        reducer.out = &out;
+        if (reducer.SumBytes() > DecodeBudgetBytes()) png_error(png, "reduced interlaced image passes the decode budget");
+        bool allocated = true;
         try {
-            rows.resize(h);
+            reducer.Prepare();
+            row.resize(std::size_t(w) * 4);
         } catch (...) {
             allocated = false;
         }
+        if (!allocated) png_error(png, "out of memory");
+        if (!interlaced) {
+            for (png_uint_32 y = 0; y < h; ++y) {
+                png_read_row(png, row.data(), nullptr);
+                reducer.Add(int(h - 1 - y), row.data(), int(w), 0, 1);
+            }
+        } else {
+            // Without libpng's interlace handling each Adam7 pass arrives as its own small image; libpng
+            // skips passes that hold no pixels, and so do we.
+            for (int pass = 0; pass < 7; ++pass) {
+                const png_uint_32 cols = PNG_PASS_COLS(w, pass), rows = PNG_PASS_ROWS(h, pass);
+                if (cols == 0 || rows == 0) continue;
+                const int x0 = int(PNG_COL_FROM_PASS_COL(0, pass)), step = 1 << PNG_PASS_COL_SHIFT(pass);
+                for (png_uint_32 r = 0; r < rows; ++r) {
+                    png_read_row(png, row.data(), nullptr);
+                    reducer.Add(int(h - 1 - PNG_ROW_FROM_PASS_ROW(r, pass)), row.data(), int(cols), x0, step);
+                }
+            }
+        }
+        reducer.Finish();
     }
-    if (!allocated) png_error(png, "out of memory");
-    // The image is stored bottom row first; PNG rows run top-down.
-    for (png_uint_32 i = 0; i < h; ++i) rows[i] = out.data() + std::size_t(h - 1 - i) * w * 4;
-    png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -182,13 +312,11 @@ ImageInfo PngInfo(const std::uint8_t* data, std::size_t size) {
     return info;
 }
 
-DecodedImage DecodePng(const std::uint8_t* data, std::size_t size) {
+DecodedImage DecodePng(PngIo& io, int maxSize) {
     DecodedImage result;
-    PngIo io;
-    io.data = data;
-    io.size = size;
-    std::vector<png_bytep> rows;
-    if (!DecodePngInto(io, result.image, rows)) {
+    std::vector<std::uint8_t> row;
+    BoxReducer reducer;
+    if (!DecodePngInto(io, result.image, row, reducer, maxSize)) {
         result.image = Image();
         result.error = std::string("PNG: ") + io.message;
     }
@@ -257,6 +385,11 @@ DecodedImage DecodeJpeg(const std::uint8_t* data, std::size_t size, int maxSize)
     }
     tjscalingfactor scale = PickJpegScale(info.width, info.height, maxSize);
     int w = TJSCALED(info.width, scale), h = TJSCALED(info.height, scale);
+    std::string over = CheckDecodeBudget(w, h);
+    if (!over.empty()) {
+        result.error = "JPEG: " + over;
+        return result;
+    }
     if (!result.image.Reset(w, h)) {
         result.error = "JPEG: out of memory for " + SizeText(w, h);
         return result;
@@ -333,7 +466,14 @@ DecodedImage ImageCodec::Decode(const std::uint8_t* data, std::size_t size, int 
         result.error = info.error;
         return result;
     }
-    result = info.format == ImageFormat::Png ? DecodePng(data, size) : DecodeJpeg(data, size, maxSize);
+    if (info.format == ImageFormat::Png) {
+        PngIo io;
+        io.data = data;
+        io.size = size;
+        result = DecodePng(io, maxSize);
+    } else {
+        result = DecodeJpeg(data, size, maxSize);
+    }
     if (result.ok() && maxSize > 0 && std::max(result.image.width(), result.image.height()) > maxSize)
         result.image = Downsized(result.image, maxSize);
     return result;
@@ -355,6 +495,29 @@ DecodedImage ImageCodec::DecodeFile(const std::string& path, int maxSize) {
     if (size > kMaxFileBytes) {
         result.error = path + ": file too large for an image (" + std::to_string(size) + " bytes)";
         return result;
+    }
+    // A PNG streams from the file: its memory is the result and a row, whatever the file's size.
+    {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+        if (!file) {
+            result.error = path + ": could not read the file";
+            return result;
+        }
+        std::uint8_t head[kPngSignatureBytes + 16] = {};
+        const std::size_t got = std::fread(head, 1, sizeof head, file.get());
+        if (DetectImageFormat(head, got) == ImageFormat::Png) {
+            ImageInfo info = PngInfo(head, got);
+            if (info.ok()) {
+                std::rewind(file.get());
+                PngIo io;
+                io.file = file.get();
+                result = DecodePng(io, maxSize);
+            } else {
+                result.error = info.error;
+            }
+            if (!result.ok()) result.error = path + ": " + result.error;
+            return result;
+        }
     }
     std::vector<std::uint8_t> bytes;
     try {
@@ -424,42 +587,18 @@ EncodedImage ImageCodec::EncodeJPG(const Image& image, int quality) {
 
 Image ImageCodec::Downsized(const Image& image, int maxSize) {
     const int w = image.width(), h = image.height();
-    const int longer = std::max(w, h);
-    if (maxSize <= 0 || image.empty() || longer <= maxSize) return image;
-    const int nw = std::clamp(int(std::lround(double(w) * maxSize / longer)), 1, maxSize);
-    const int nh = std::clamp(int(std::lround(double(h) * maxSize / longer)), 1, maxSize);
-    Image out(nw, nh);
+    if (maxSize <= 0 || image.empty() || std::max(w, h) <= maxSize) return image;
+    BoxReducer reducer;
+    reducer.w = w;
+    reducer.h = h;
+    ReducedSize(w, h, maxSize, reducer.nw, reducer.nh);
+    Image out(reducer.nw, reducer.nh);
     if (out.empty()) return out;
-
+    reducer.out = &out;
+    reducer.Prepare();
     // Each output pixel averages the whole source pixels between its integer span edges; every source
-    // pixel counts once.
-    std::vector<int> x0(nw + 1);
-    for (int i = 0; i <= nw; ++i) x0[i] = int(std::int64_t(i) * w / nw);
-    std::vector<std::uint64_t> sums(std::size_t(nw) * 4);
-    const std::uint8_t* src = image.data();
-    std::uint8_t* dst = out.data();
-    for (int oy = 0; oy < nh; ++oy) {
-        const int y0 = int(std::int64_t(oy) * h / nh), y1 = int(std::int64_t(oy + 1) * h / nh);
-        std::fill(sums.begin(), sums.end(), 0);
-        for (int sy = y0; sy < y1; ++sy) {
-            const std::uint8_t* row = src + std::size_t(sy) * w * 4;
-            for (int ox = 0; ox < nw; ++ox) {
-                std::uint64_t* s = &sums[std::size_t(ox) * 4];
-                for (int sx = x0[ox]; sx < x0[ox + 1]; ++sx) {
-                    const std::uint8_t* p = row + std::size_t(sx) * 4;
-                    s[0] += p[0];
-                    s[1] += p[1];
-                    s[2] += p[2];
-                    s[3] += p[3];
-                }
-            }
-        }
-        for (int ox = 0; ox < nw; ++ox) {
-            const std::uint64_t count = std::uint64_t(y1 - y0) * (x0[ox + 1] - x0[ox]);
-            std::uint8_t* p = dst + (std::size_t(oy) * nw + ox) * 4;
-            for (int c = 0; c < 4; ++c) p[c] = std::uint8_t((sums[std::size_t(ox) * 4 + c] + count / 2) / count);
-        }
-    }
+    // pixel counts once. Rows go in top-down, as a decoder gives them.
+    for (int sy = h - 1; sy >= 0; --sy) reducer.Add(sy, image.data() + std::size_t(sy) * w * 4, w, 0, 1);
     return out;
 }
 

@@ -5,6 +5,10 @@
 //   recognised only to say that they are not supported.
 // - Sizes are checked from the header before any pixel buffer exists: at most Image::kMaxSide pixels a
 //   side (the largest texture a phone takes); anything larger is refused.
+// - Memory follows what is asked, not what a header claims. A decode at a maximum size reduces while it
+//   decodes: PNG row by row (never more than one source row held), JPEG at TurboJPEG's reduced scales
+//   (down to 1/8) before a box filter. A decode whose pixel buffer would pass the budget, the
+//   configuration's "imageDecodeBudgetMB" (default kDefaultDecodeBudgetMB), is refused before it allocates.
 // - Errors never end the process: libpng's error handler jumps back to us, TurboJPEG reports through its
 //   return codes. Truncated or corrupt data, and JPEG warnings (a truncated scan decodes as grey), give an
 //   error with a message.
@@ -52,8 +56,9 @@ public:
     static ImageInfo ReadInfo(const std::uint8_t* data, std::size_t size);
 
     // Decodes PNG or JPEG. With maxSize > 0 the result is shrunk so its longer side is at most maxSize
-    // (aspect kept; JPEGs are decoded at a reduced scale first when that is enough). maxSize <= 0: the
-    // full size. JPEG pixels come out opaque.
+    // (aspect kept; the pixels are those of Downsized on the full decode, JPEGs aside, which are decoded
+    // at a reduced scale first when that is enough). maxSize <= 0: the full size. JPEG pixels come out
+    // opaque.
     static DecodedImage Decode(const std::uint8_t* data, std::size_t size, int maxSize = 0);
     static DecodedImage Decode(const std::vector<std::uint8_t>& bytes, int maxSize = 0) {
         return Decode(bytes.data(), bytes.size(), maxSize);
@@ -72,6 +77,8 @@ public:
 
     // Makes Texture2D::LoadImage decode through this codec (the runner calls it at start-up).
     static void InstallTextureDecoder();
+
+    static constexpr int kDefaultDecodeBudgetMB = 256;
 
     // Files larger than this are not read (a PNG of the largest size fits).
     static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(1) << 31;

@@ -3,15 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sys/resource.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/engine/AppConfig.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/render/Texture2D.h"
 #include "support/TestWorld.h"
@@ -88,6 +95,52 @@ Bytes JpegClaiming(Bytes jpeg, int w, int h) {
         }
     ADD_FAILURE() << "no baseline frame header";
     return jpeg;
+}
+
+// A PNG file written one row at a time by libpng, so the test never holds the image: 8-bit RGBA or
+// grey, plain or Adam7-interlaced, the pixel at (x, y from the top) given by `pixel`.
+struct PngSpec {
+    int w = 0, h = 0;
+    bool grey = false, interlaced = false;
+};
+bool WritePngRows(const std::string& path, const PngSpec& spec, const std::function<Color32(int, int)>& pixel) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    const int channels = spec.grey ? 1 : 4;
+    Bytes row(std::size_t(spec.w) * channels);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, png_uint_32(spec.w), png_uint_32(spec.h), 8,
+                 spec.grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB_ALPHA,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    // libpng picks each pass's pixels out of the full rows it is given.
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < spec.h; ++y) {
+            for (int x = 0; x < spec.w; ++x) {
+                const Color32 c = pixel(x, y);
+                if (spec.grey) row[std::size_t(x)] = c.r;
+                else std::memcpy(&row[std::size_t(x) * 4], &c, 4);
+            }
+            png_write_row(png, row.data());
+        }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+Color32 PatternPixel(int x, int y) {
+    return Color32(std::uint8_t(x * 37 + y), std::uint8_t(y * 53 + x), std::uint8_t(x ^ y * 7),
+                   std::uint8_t(255 - (x + y) * 11));
 }
 
 struct Diff {
@@ -286,6 +339,112 @@ TEST_F(CodecFiles, DecodeFindsTheFormatByContentAndShrinks) {
         EXPECT_FALSE(bad.ok()) << name;
         EXPECT_NE(bad.error.find(dir + name), std::string::npos) << bad.error;
     }
+}
+
+// A reduced PNG decode works row by row (pass by pass when interlaced) and gives exactly the pixels of
+// the full decode downsized.
+TEST_F(CodecFiles, ReducedPngDecodeEqualsTheFullDecodeDownsized) {
+    struct Case {
+        PngSpec spec;
+        int maxSize;
+    };
+    const std::vector<Case> cases = {
+        {{37, 23, false, false}, 10}, {{37, 23, false, true}, 10}, {{23, 37, true, true}, 9},
+        {{1, 50, false, true}, 7},    {{300, 2, false, false}, 4}, {{300, 2, false, true}, 4},
+        {{64, 64, false, true}, 63},  {{9, 9, false, true}, 1},    {{16, 8, true, false}, 16},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.spec.w) + "x" + std::to_string(c.spec.h) +
+                                 (c.spec.interlaced ? " interlaced" : "") + (c.spec.grey ? " grey" : "") + " to " +
+                                 std::to_string(c.maxSize);
+        const std::string path = world.folder() + "/case.png";
+        ASSERT_TRUE(WritePngRows(path, c.spec, PatternPixel)) << name;
+        DecodedImage full = ImageCodec::DecodeFile(path);
+        DecodedImage reduced = ImageCodec::DecodeFile(path, c.maxSize);
+        ASSERT_TRUE(full.ok()) << name << ": " << full.error;
+        ASSERT_TRUE(reduced.ok()) << name << ": " << reduced.error;
+        EXPECT_EQ(full.image.GetPixel(0, c.spec.h - 1), c.spec.grey ? Color32(0, 0, 0) : PatternPixel(0, 0)) << name;
+        EXPECT_TRUE(reduced.image == ImageCodec::Downsized(full.image, c.maxSize)) << name;
+        // The same from memory.
+        std::ifstream in(path, std::ios::binary);
+        const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(ImageCodec::Decode(bytes, c.maxSize).image == reduced.image) << name;
+    }
+}
+
+// Memory follows what is asked, not what a header claims. Measured in a child process: the growth of its
+// peak resident size over what it had at the start.
+long PeakGrowthMB(const std::function<void()>& work) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    work();
+    getrusage(RUSAGE_SELF, &after);
+    return (after.ru_maxrss - before.ru_maxrss) / 1024;
+}
+
+TEST_F(CodecFiles, AThumbnailOfAnyImageStaysWithinItsMemory) {
+    const std::string dir = world.folder();
+    WriteFile(dir + "/claims.png", PngHeaderClaiming(16384, 16384));
+    const Bytes jpg = ImageCodec::EncodeJPG(Photo(64, 64), 90).bytes;
+    WriteFile(dir + "/claims.jpg", JpegClaiming(jpg, 16384, 16384));
+    // Whole images whose full decode would take about 100 MB.
+    auto stripes = [](int x, int y) { return Color32(std::uint8_t(x), std::uint8_t(y), 7); };
+    ASSERT_TRUE(WritePngRows(dir + "/big.png", {5000, 5000, true, false}, stripes));
+    ASSERT_TRUE(WritePngRows(dir + "/big-interlaced.png", {5000, 5000, true, true}, stripes));
+    const char* names[] = {"claims.png", "claims.jpg", "big.png", "big-interlaced.png"};
+    for (const char* name : names) {
+        const std::string path = dir + "/" + name;
+        EXPECT_EXIT(
+            {
+                const long grew = PeakGrowthMB([&] { ImageCodec::DecodeFile(path, 256); });
+                std::fprintf(stderr, "peak grew by %ld MB\n", grew);
+                std::_Exit(grew < 64 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << name;
+    }
+    DecodedImage big = ImageCodec::DecodeFile(dir + "/big-interlaced.png", 256);
+    ASSERT_TRUE(big.ok()) << big.error;
+    EXPECT_EQ(big.image.width(), 256);
+    EXPECT_EQ(big.image.GetPixel(0, 255).g, 9);  // the top rows' average: y = 0..19 from the top
+}
+
+// A full-size decode whose pixel buffer would pass the budget is refused before it allocates.
+TEST_F(CodecFiles, AFullDecodeOverTheBudgetIsRefused) {
+    struct Case {
+        const char* name;
+        Bytes data;
+        int budgetMB;  // 0: the default
+        bool ok;
+    };
+    const Bytes png512 = ImageCodec::EncodePNG(Pattern(512, 512)).bytes;  // 1 MB of pixels
+    const Bytes png1024 = ImageCodec::EncodePNG(Pattern(1024, 512)).bytes;
+    const Bytes jpg1024 = ImageCodec::EncodeJPG(Photo(1024, 512), 80).bytes;
+    const std::vector<Case> cases = {
+        {"claimed 16384 square, default budget", PngHeaderClaiming(16384, 16384), 0, false},
+        {"claimed 16384 square jpeg, default budget", JpegClaiming(ImageCodec::EncodeJPG(Photo(64, 64), 90).bytes, 16384, 16384), 0, false},
+        {"png at the budget", png512, 1, true},
+        {"png over the budget", png1024, 1, false},
+        {"jpeg over the budget", jpg1024, 1, false},
+        {"png under a raised budget", png1024, 2, true},
+    };
+    for (const Case& c : cases) {
+        if (c.budgetMB) {
+            ASSERT_TRUE(AppConfig::LoadText(R"({"imageDecodeBudgetMB": )" + std::to_string(c.budgetMB) + "}"));
+        }
+        DecodedImage d = ImageCodec::Decode(c.data);
+        AppConfig::Clear();
+        EXPECT_EQ(d.ok(), c.ok) << c.name << ": " << d.error;
+        if (!c.ok) {
+            EXPECT_NE(d.error.find("decode budget"), std::string::npos) << c.name << ": " << d.error;
+            EXPECT_TRUE(d.image.empty()) << c.name;
+        }
+    }
+    // A reduced decode of the same data is not refused.
+    ASSERT_TRUE(AppConfig::LoadText(R"({"imageDecodeBudgetMB": 1})"));
+    EXPECT_TRUE(ImageCodec::Decode(png1024, 300).ok());
+    EXPECT_TRUE(ImageCodec::Decode(jpg1024, 300).ok());
+    AppConfig::Clear();
 }
 
 // Texture2D's encode calls go through the codec; LoadImage does once the codec is installed.

@@ -10,6 +10,7 @@
 
 #include "platform/device/Application.h"
 #include "platform/device/Gallery.h"
+#include "platform/engine/AppConfig.h"
 #include "platform/engine/Object.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/render/Texture2D.h"
@@ -312,6 +313,23 @@ TEST_F(GalleryTest, LoadImageAtPathShrinksIntoATexture) {
     std::ofstream(world.folder() + "/broken.jpg") << "not a picture";
     EXPECT_EQ(Gallery::LoadImageAtPath(world.folder() + "/broken.jpg"), nullptr);
     EXPECT_TRUE(world.log().Contains("unrecognised signature"));
+}
+
+// A picture too big for a full decode under the budget still loads at a maximum size.
+TEST_F(GalleryTest, LoadImageAtPathKeepsTheDecodeBudget) {
+    const std::string path = world.folder() + "/large.png";
+    EncodedImage png = ImageCodec::EncodePNG(Image(1024, 512, Color32(200, 40, 90)));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.bytes.data()),
+                                                std::streamsize(png.bytes.size()));
+    ASSERT_TRUE(AppConfig::LoadText(R"({"imageDecodeBudgetMB": 1})"));
+    EXPECT_EQ(Gallery::LoadImageAtPath(path), nullptr);
+    EXPECT_TRUE(world.log().Contains("large.png: PNG: image is 1024x512 pixels: its 2 MB exceed the decode budget of 1 MB"));
+    Texture2D* small = Gallery::LoadImageAtPath(path, 300);
+    AppConfig::Clear();
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->width(), 300);
+    EXPECT_EQ(small->height(), 150);
+    EXPECT_EQ(small->image().GetPixel(299, 149), Color32(200, 40, 90));
 }
 
 }  // namespace
