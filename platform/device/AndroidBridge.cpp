@@ -133,14 +133,82 @@ std::uint64_t AndroidBridgeService::Create(const std::string& className, std::ve
     return id;
 }
 
+void AndroidBridgeService::SetPackageMissing(const std::string& package, bool missing) {
+    if (missing)
+        missingPackages_.insert(package);
+    else
+        missingPackages_.erase(package);
+}
+
 JavaValue AndroidBridgeService::Invoke(const AndroidJavaObject& self, const std::string& method,
                                        std::vector<JavaValue> args) {
-    calls_.push_back({self.instanceId(), self.className(), method, std::move(args)});
+    calls_.push_back({self.instanceId(), self.className(), method, args});
     if (!self.valid()) {
         Log::Error("AndroidBridge: " + self.className() + "." + method + " called on an instance that was not made");
         return {};
     }
-    auto it = scripts_.find({self.className(), method});
+    JavaValue scripted = Scripted(self.className(), method);
+    JavaValue own = IntentAnswer(self, method, args);
+    return std::holds_alternative<std::monostate>(scripted) ? own : scripted;
+}
+
+JavaValue AndroidBridgeService::InvokeStatic(const std::string& className, const std::string& method,
+                                             std::vector<JavaValue> args) {
+    calls_.push_back({0, className, method, args});
+    JavaValue scripted = Scripted(className, method);
+    if (!std::holds_alternative<std::monostate>(scripted)) return scripted;
+    if (className == kUriClass && method == "parse") {
+        const std::string* text = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
+        auto uri = std::make_shared<AndroidJavaObject>(kUriClass);
+        if (uri->valid()) uris_[uri->instanceId()] = text ? *text : "";
+        return uri;
+    }
+    return {};
+}
+
+JavaValue AndroidBridgeService::IntentAnswer(const AndroidJavaObject& self, const std::string& method,
+                                             const std::vector<JavaValue>& args) {
+    auto text = [&args](std::size_t i) {
+        const std::string* s = i < args.size() ? std::get_if<std::string>(&args[i]) : nullptr;
+        return s ? *s : std::string();
+    };
+    auto object = [&args](std::size_t i) {
+        const JavaObjectPtr* o = i < args.size() ? std::get_if<JavaObjectPtr>(&args[i]) : nullptr;
+        return o ? *o : nullptr;
+    };
+    const std::string& cls = self.className();
+    if (cls == kUriClass && method == "toString") return uris_[self.instanceId()];
+    if (cls == kIntentClass) {
+        IntentState& st = intentStates_[self.instanceId()];
+        if (method == "setAction") st.action = text(0);
+        else if (method == "setPackage") st.package = text(0);
+        else if (method == "setData") {
+            JavaObjectPtr uri = object(0);
+            st.data = uri ? uris_[uri->instanceId()] : "";
+        }
+        return {};
+    }
+    if (cls == kActivityClass && method == "startActivity") {
+        JavaObjectPtr intent = object(0);
+        if (!intent || intent->className() != kIntentClass) {
+            Log::Error("AndroidBridge: startActivity without an intent");
+            return {};
+        }
+        const IntentState& st = intentStates_[intent->instanceId()];
+        RecordedIntent r{st.action, st.data, st.package, true};
+        // Android's ActivityNotFoundException: nothing opens.
+        if (!st.package.empty() && missingPackages_.count(st.package)) {
+            r.handled = false;
+            Log::Warning("AndroidBridge: no activity found to handle the intent " + st.action + " " + st.data +
+                         " in " + st.package);
+        }
+        intents_.push_back(std::move(r));
+    }
+    return {};
+}
+
+JavaValue AndroidBridgeService::Scripted(const std::string& className, const std::string& method) {
+    auto it = scripts_.find({className, method});
     if (it == scripts_.end()) return {};
     Script& s = it->second;
     JavaAnswer a;

@@ -17,7 +17,9 @@
 // - The first instance of the process (and of the whole test run) is 1; ids only grow.
 // - The audio service's music stream (the phone's media volume) is the stand-in's own: see
 //   AndroidBridgeService's music-stream part and AndroidJavaClass for the constants.
-// - Still to come here: intents and URLs.
+// - Intents: an "android.content.Intent" keeps what setAction, setData (a Uri from Uri.parse) and
+//   setPackage gave it; Activity.startActivity(intent) records it in intents(). An intent bound to a
+//   package marked missing finds no activity: it is recorded as not handled, logged, and nothing opens.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -47,7 +49,7 @@ std::string JavaValueText(const JavaValue& v);
 
 // One call as the bridge saw it. The construction of an instance is recorded as method "<init>".
 struct JavaCall {
-    std::uint64_t instance = 0;  // 0: the instance could not be made
+    std::uint64_t instance = 0;  // 0: a static call, or the instance could not be made
     std::string className;
     std::string method;
     std::vector<JavaValue> args;
@@ -73,9 +75,18 @@ struct JavaAnswer {
     }
 };
 
+// An intent the app started through Activity.startActivity, as the bridge saw it.
+struct RecordedIntent {
+    std::string action, data, package;
+    bool handled = true;  // false: no installed app could take it
+};
+
 class AndroidBridgeService : public EngineService {
 public:
     static constexpr const char* kActivityClass = "android.app.Activity";
+    static constexpr const char* kIntentClass = "android.content.Intent";
+    static constexpr const char* kUriClass = "android.net.Uri";
+    static constexpr const char* kActionView = "android.intent.action.VIEW";  // Intent.ACTION_VIEW
 
     explicit AndroidBridgeService(Engine& engine);
     void OnPhase(FramePhase phase) override;
@@ -103,6 +114,12 @@ public:
     // The engine's current activity (one instance per engine).
     JavaObjectPtr currentActivity();
 
+    // ---- Intents ----
+    const std::vector<RecordedIntent>& intents() const { return intents_; }
+    void ClearIntents() { intents_.clear(); }
+    // A package that is not installed (by default every package is).
+    void SetPackageMissing(const std::string& package, bool missing = true);
+
     // ---- The audio service's music stream ----
     // Answered by the stand-in unless a script answers first: Activity.getApplicationContext() (a
     // Context), Context.getSystemService("audio") (an AudioManager), and on an AudioManager
@@ -121,8 +138,16 @@ public:
     // ---- Used by AndroidJavaObject ----
     std::uint64_t Create(const std::string& className, std::vector<JavaValue> args);
     JavaValue Invoke(const AndroidJavaObject& self, const std::string& method, std::vector<JavaValue> args);
+    // A static method (recorded with instance 0). The stand-in answers Uri.parse; scripts go first.
+    JavaValue InvokeStatic(const std::string& className, const std::string& method, std::vector<JavaValue> args);
 
 private:
+    struct IntentState {
+        std::string action, data, package;
+    };
+    JavaValue Scripted(const std::string& className, const std::string& method);
+    JavaValue IntentAnswer(const AndroidJavaObject& self, const std::string& method, const std::vector<JavaValue>& args);
+
     struct Pending {
         std::string object, method;
         Value arg;
@@ -140,6 +165,10 @@ private:
     std::vector<Pending> messages_;
     std::vector<JavaCall> calls_;
     JavaObjectPtr activity_;
+    std::map<std::uint64_t, IntentState> intentStates_;
+    std::map<std::uint64_t, std::string> uris_;
+    std::set<std::string> missingPackages_;
+    std::vector<RecordedIntent> intents_;
 };
 
 namespace android_detail {
@@ -231,12 +260,31 @@ private:
     std::uint64_t id_ = 0;
 };
 
-// A Java class, for its static constants. The stand-in knows Context.AUDIO_SERVICE and
-// AudioManager.STREAM_MUSIC and FLAG_PLAY_SOUND; anything else reads the empty value (one log line).
+// A Java class, for its static constants and methods. The stand-in knows Context.AUDIO_SERVICE,
+// AudioManager.STREAM_MUSIC and FLAG_PLAY_SOUND and Intent.ACTION_VIEW; any other constant reads the
+// empty value (one log line).
 class AndroidJavaClass {
 public:
     explicit AndroidJavaClass(std::string className) : className_(std::move(className)) {}
     const std::string& className() const { return className_; }
+
+    // CallStatic<T>(method, args...) returns T; CallStatic(method, args...) returns nothing.
+    template <class T = void, class... A>
+    T CallStatic(const std::string& method, A&&... args) const {
+        JavaValue r;
+        if (AndroidBridgeService* s = android_detail::Service())
+            r = s->InvokeStatic(className_, method, {android_detail::ToJava(std::forward<A>(args))...});
+        if constexpr (std::is_void_v<T>) {
+            return;
+        } else {
+            T out{};
+            if (!android_detail::FromJava(r, out)) {
+                android_detail::WrongResult(className_ + "." + method, r, android_detail::JavaTypeName<T>());
+                return T{};
+            }
+            return out;
+        }
+    }
 
     template <class T>
     T GetStatic(const std::string& field) const {
@@ -246,6 +294,8 @@ public:
             v = AndroidBridgeService::kStreamMusic;
         else if (className_ == AndroidBridgeService::kAudioManagerClass && field == "FLAG_PLAY_SOUND")
             v = AndroidBridgeService::kFlagPlaySound;
+        else if (className_ == AndroidBridgeService::kIntentClass && field == "ACTION_VIEW")
+            v = std::string(AndroidBridgeService::kActionView);
         T out{};
         if (std::holds_alternative<std::monostate>(v) || !android_detail::FromJava(v, out)) {
             android_detail::WrongResult(className_ + "." + field, v, android_detail::JavaTypeName<T>());

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <time.h>
 
 #include "platform/engine/Engine.h"
 
@@ -116,6 +117,60 @@ std::string DateTime::Format(const std::string& p) const {
         i += n;
     }
     return out;
+}
+
+namespace {
+// The culture's pattern as a strptime format; nullopt for a token strptime cannot read back.
+std::optional<std::string> StrptimeFormat(const std::string& p) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < p.size()) {
+        const char c = p[i];
+        if (c == '\'') {
+            std::size_t end = p.find('\'', i + 1);
+            if (end == std::string::npos) end = p.size();
+            for (char l : p.substr(i + 1, end - i - 1)) out += l == '%' ? std::string("%%") : std::string(1, l);
+            i = end + 1;
+            continue;
+        }
+        std::size_t n = 0;
+        while (i + n < p.size() && p[i + n] == c) ++n;
+        switch (c) {
+            case 'y': out += n >= 4 ? "%Y" : "%y"; break;
+            case 'M': out += "%m"; break;
+            case 'd': out += "%d"; break;
+            case 'H': out += "%H"; break;
+            case 'h': out += "%I"; break;
+            case 'm': out += "%M"; break;
+            case 's': out += "%S"; break;
+            case 't': if (n < 2) return std::nullopt; out += "%p"; break;
+            case 'f': return std::nullopt;
+            case '%': out.append(2 * n, '%'); break;
+            default: out.append(n, c); break;
+        }
+        i += n;
+    }
+    return out;
+}
+}  // namespace
+
+std::optional<DateTime> DateTime::Parse(const std::string& text) {
+    const Culture& c = Clock::culture();
+    const auto format = StrptimeFormat(c.shortDatePattern + " " + c.longTimePattern);
+    if (!format || text.empty()) return std::nullopt;
+    std::tm tm{};
+    const char* end = ::strptime(text.c_str(), format->c_str(), &tm);
+    if (!end || *end != '\0') return std::nullopt;
+    DateTime d;
+    d.year = tm.tm_year + 1900;
+    d.month = tm.tm_mon + 1;
+    d.day = tm.tm_mday;
+    d.hour = tm.tm_hour;
+    d.minute = tm.tm_min;
+    d.second = tm.tm_sec;
+    // strptime checks each field's range, not the day against the month ("2/30").
+    if (FromUnixSeconds(d.ToUnixSeconds()).day != d.day) return std::nullopt;
+    return d;
 }
 
 std::string DateTime::ToString() const {

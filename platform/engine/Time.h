@@ -1,6 +1,7 @@
 // Script-side clocks, read from the current engine. Seconds as float (the engine keeps microseconds).
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -33,6 +34,10 @@ struct DateTime {
     std::string Format(const std::string& pattern) const;
     // The culture's short date and long time, separated by a space.
     std::string ToString() const;
+    // Reads that form back in the current culture (numbers with or without leading zeros, as the
+    // culture's own parser does); nullopt when the text does not have the culture's form, e.g. after the
+    // culture changed.
+    static std::optional<DateTime> Parse(const std::string& text);
     std::int64_t ToUnixSeconds() const;  // as if UTC
     static DateTime FromUnixSeconds(std::int64_t s);
 };

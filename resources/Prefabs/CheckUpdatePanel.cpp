@@ -1,0 +1,51 @@
+// "Prefabs/CheckUpdatePanel": the update panel. A dimmed full-screen layer with a box: title, the
+// newest and the own version lines, the store list (hidden until the panel shows it; its own text is
+// what channels without a list see), the store and close buttons. The version lines are filled at run
+// time, so they are plain texts, not template texts.
+#include "online/CheckUpdatePanel.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "resources/Prefabs/HubParts.h"
+#include "resources/Prefabs/TemplateText.h"
+
+namespace qm {
+namespace {
+
+using eng::Object;
+
+eng::Text* Line(const std::string& name, Object* parent, eng::Vector2 pos, eng::Vector2 size, int fontSize) {
+    return prefabs::AddLabel(parts::Element(name, parent, pos, size), "", fontSize);
+}
+
+Object* BuildCheckUpdatePanel() {
+    Object* root = Object::CreateUI("CheckUpdatePanel");
+    prefabs::Stretch(root);
+    root->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0.7f);
+    auto* panel = root->AddComponent<CheckUpdatePanel>();
+
+    Object* box = parts::Element("Box", root, {0, 0}, {1300, 860});
+    box->AddComponent<eng::UiImage>()->color = eng::Color(0.13f, 0.13f, 0.15f, 0.98f);
+    parts::Label("Title", box, "检查更新", {0, 350}, {1100, 90}, 50)->color = eng::Color::white();
+    panel->newVer = Line("NewVer", box, {0, 230}, {1200, 80}, 44);
+    panel->currentVer = Line("CurrentVer", box, {0, 150}, {1200, 70}, 36);
+    panel->currentVer->color = eng::Color(0.8f, 0.8f, 0.8f, 1);
+
+    eng::Text* list = parts::Label("Description", box, "您可以通过我们的官网或网页搜索下载最新版本。", {0, -60},
+                                   {1200, 320}, 34);
+    list->color = eng::Color::white();
+    list->alignment = eng::TextAnchor::UpperCenter;
+    panel->description = list;
+    list->gameObject()->SetActive(false);
+
+    parts::PushButton("LinkStore", box, "前往应用商店", {-240, -340}, {400, 110}, 40)
+        ->onClick.AddPersistentListener(panel, "OnLinkStore");
+    parts::PushButton("Close", box, "关闭", {240, -340}, {400, 110}, 40)->onClick.AddPersistentListener(panel, "OnClose");
+    return root;
+}
+
+}  // namespace
+QM_REGISTER_TEMPLATE("Prefabs/CheckUpdatePanel", &BuildCheckUpdatePanel);
+}  // namespace qm
