@@ -2,11 +2,7 @@
 // checks, the delivered message (its fields, the reply prompt, the close 0.5 s later), a failed request
 // and the retry, copy and close, and the template's wiring. No mailbox is configured, so every mail
 // takes the sender's logged failure path and the form goes on to the server.
-#include <httplib.h>
-
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "online/ContactUsScr.h"
@@ -26,6 +22,7 @@
 #include "shell/InitSet.h"
 #include "shell/PromptMsgButton.h"
 #include "shell/StartScene.h"
+#include "fakes/MakersServerFake.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -38,47 +35,14 @@ struct Posted {
     std::string action, email, content;
 };
 
-// Answers every POST with `reply`, or with status 500 while `failing`.
-class FakeServer {
-public:
-    FakeServer() {
-        svr_.Post(".*", [this](const httplib::Request& q, httplib::Response& r) {
-            std::lock_guard<std::mutex> lock(mu_);
-            posted_.push_back({q.get_param_value("action"), q.get_param_value("email"), q.get_param_value("content")});
-            if (failing) r.status = 500;
-            r.set_content(reply, "text/plain; charset=utf-8");
-        });
-        svr_.set_keep_alive_max_count(1);
-        port_ = svr_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { svr_.listen_after_bind(); });
-        while (!svr_.is_running()) std::this_thread::yield();
-    }
-    ~FakeServer() {
-        svr_.stop();
-        thread_.join();
-    }
-    std::vector<Posted> posted() {
-        std::lock_guard<std::mutex> lock(mu_);
-        return posted_;
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-    std::string reply = "收到，谢谢！";
-    bool failing = false;  // set only while no request is under way
-
-private:
-    httplib::Server svr_;
-    std::thread thread_;
-    std::mutex mu_;
-    std::vector<Posted> posted_;
-    int port_ = 0;
-};
+const std::string kReply = "收到，谢谢！";
 
 class ContactTest : public qmtest::WorldTest {
 protected:
     void SetUp() override {
         qm::StartScene::isSelectLanCN = true;
-        qm::InitSet::urlb = server.base() + "/second/";
+        qm::InitSet::urlb = server.url("/second/");
+        Answer(true);
         ASSERT_TRUE(eng::AppConfig::LoadText(R"({"makersInbox": "inbox@example.com", "contactAddress": "hello@example.com"})"));
         auto& info = world.engine().Service<eng::SystemInfoService>();
         info.SetDeviceUniqueIdentifier("dev-42");
@@ -131,7 +95,15 @@ protected:
     // Each mail writes one failure line, its colon telling the mailbox.
     int MailFailures() { return world.log().Count("邮件发送失败"); }
 
-    FakeServer server;
+    // The reply to "contact_us": delivered, or status 500 (set only while no request is under way).
+    void Answer(bool delivered) { server.SetReply("contact_us", {delivered ? 200 : 500, kReply}); }
+    std::vector<Posted> Forms() {
+        std::vector<Posted> out;
+        for (const auto& f : server.forms()) out.push_back({f.action, f.Field("email"), f.Field("content")});
+        return out;
+    }
+
+    qmtest::MakersServerFake server;
     Object* root = nullptr;
     CanvasScene* hub = nullptr;
 };
@@ -175,7 +147,7 @@ TEST_F(ContactTest, ARejectedSubmissionPromptsAndSendsNothing) {
         EXPECT_EQ(f->ContactEmail, c.email);
         f->OnClose();
     }
-    EXPECT_TRUE(server.posted().empty());
+    EXPECT_TRUE(Forms().empty());
     EXPECT_EQ(MailFailures(), 0);
 }
 
@@ -190,14 +162,14 @@ TEST_F(ContactTest, ADeliveredMessageCarriesTheIdentifierShowsTheReplyAndCloses)
     for (const auto& c : cases) {
         if (c.account.empty()) eng::Prefs::DeleteKey("phoneNumber");
         else eng::Prefs::SetString("phoneNumber", c.account);
-        const size_t before = server.posted().size();
+        const size_t before = Forms().size();
         ContactUsScr* f = OpenFilled("a@b.com", "播放卡顿");
         eng::Ref<Object> form(f->gameObject());
         f->OnSubmit();
         EXPECT_TRUE(Sending(f));
         ASSERT_TRUE(StepUntil([&] { return !OnStack(form.get()); })) << c.email;
 
-        auto posted = server.posted();
+        auto posted = Forms();
         ASSERT_EQ(posted.size(), before + 1);
         const Posted& p = posted.back();
         EXPECT_EQ(p.action, "contact_us");
@@ -209,7 +181,7 @@ TEST_F(ContactTest, ADeliveredMessageCarriesTheIdentifierShowsTheReplyAndCloses)
         EXPECT_TRUE(p.content.ends_with("\n\n播放卡顿"));
         EXPECT_TRUE(world.log().Contains(is163 ? "邮件发送失败: " : "邮件发送失败："));
 
-        EXPECT_EQ(PromptText(), server.reply);
+        EXPECT_EQ(PromptText(), kReply);
         EXPECT_TRUE(form.live()) << "destroyed 0.5 s after the reply";
         world.Run(0.45);
         EXPECT_TRUE(form.live());
@@ -221,26 +193,26 @@ TEST_F(ContactTest, ADeliveredMessageCarriesTheIdentifierShowsTheReplyAndCloses)
 }
 
 TEST_F(ContactTest, AFailedRequestKeepsTheFormSoSendingAgainResendsTheMail) {
-    server.failing = true;
+    Answer(false);
     ContactUsScr* f = OpenFilled("a@b.com", "你好");
     eng::Ref<Object> form(f->gameObject());
     f->OnSubmit();
     ASSERT_TRUE(StepUntil([&] { return !Sending(f); }));
-    EXPECT_EQ(server.posted().size(), 1u);
+    EXPECT_EQ(Forms().size(), 1u);
     EXPECT_FALSE(hub->ShowingMsgClone) << "no message on a failed request";
     EXPECT_TRUE(OnStack(form.get()));
     EXPECT_EQ(f->FeedbackContent, "你好");
     world.Run(1.0);
     EXPECT_TRUE(form.live());
 
-    server.failing = false;
+    Answer(true);
     f->OnSubmit();
     ASSERT_TRUE(StepUntil([&] { return !OnStack(form.get()); }));
     EXPECT_EQ(MailFailures(), 2) << "the mail went again";
-    auto posted = server.posted();
+    auto posted = Forms();
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[1].email, "a@b.com dev-42") << "the identity is added once, also on a second press";
-    EXPECT_EQ(PromptText(), server.reply);
+    EXPECT_EQ(PromptText(), kReply);
     world.Run(0.6);
     EXPECT_FALSE(form.live());
 }
@@ -287,7 +259,7 @@ TEST_F(ContactTest, TheTemplateWiresItsFieldsAndButtons) {
     press("Box/Submit");
     EXPECT_TRUE(Sending(f));
     ASSERT_TRUE(StepUntil([&] { return !OnStack(form.get()); }));
-    EXPECT_EQ(server.posted().size(), 1u);
+    EXPECT_EQ(Forms().size(), 1u);
 
     ContactUsScr* again = OpenForm();
     eng::Ref<Object> second(again->gameObject());

@@ -1,14 +1,6 @@
 // The object-storage client: signature version 4 against AWS's published example, then real requests
 // against moto_server (which checks the signatures) on a free loopback port.
-#include <arpa/inet.h>
-#include <curl/curl.h>
 #include <httplib.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/net/ObjectStorageClient.h"
+#include "fakes/MotoServer.h"
 #include "support/TestWorld.h"
 
 using eng::ObjectStorageClient;
@@ -137,112 +130,17 @@ TEST_F(ObjectStorageTls, UntrustedCertificateIsRefusedAndTheBundleTrustsIt) {
 
 // ---- Against moto_server ----
 
-namespace {
-
-int FreePort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    close(s);
-    return port;
-}
-
-std::size_t Collect(char* d, std::size_t size, std::size_t n, void* user) {
-    static_cast<std::string*>(user)->append(d, size * n);
-    return size * n;
-}
-
-// A set-up call to moto. The Authorization header only routes the call to IAM; set-up runs unchecked.
-std::string Post(const std::string& url, const std::string& form, bool toIam = true) {
-    CURL* c = curl_easy_init();
-    std::string out;
-    // Not a form for moto's own API: it reads the raw body.
-    curl_slist* h = curl_slist_append(
-        nullptr, toIam ? "Authorization: AWS4-HMAC-SHA256 Credential=setup/20250101/us-east-1/iam/aws4_request, "
-                         "SignedHeaders=host, Signature=0"
-                       : "Content-Type: text/plain");
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, h);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, form.c_str());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &out);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 10L);
-    CURLcode rc = curl_easy_perform(c);
-    curl_slist_free_all(h);
-    curl_easy_cleanup(c);
-    return rc == CURLE_OK ? out : "";
-}
-
-std::string FormEscape(const std::string& s) {
-    char* e = curl_easy_escape(nullptr, s.c_str(), static_cast<int>(s.size()));
-    std::string out = e ? e : "";
-    curl_free(e);
-    return out;
-}
-
-}  // namespace
-
 class ObjectStorageMoto : public qmtest::WorldTest {
 protected:
-    static void SetUpTestSuite() {
-        if (std::system("command -v moto_server >/dev/null 2>&1") != 0) return;
-        int port = FreePort();
-        if (port == 0) return;
-        std::string p = std::to_string(port);
-        pid_ = fork();
-        if (pid_ == 0) {  // only exec-safe calls here
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("moto_server", "moto_server", "-H", "127.0.0.1", "-p", p.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        endpoint_ = "http://127.0.0.1:" + std::to_string(port);
-        // Waits for the server to listen (it is a separate process starting up).
-        std::string user;
-        for (int i = 0; i < 400 && user.empty(); ++i) {
-            user = Post(endpoint_ + "/", "Action=CreateUser&UserName=qm&Version=2010-05-08");
-            if (user.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        std::string key = Post(endpoint_ + "/", "Action=CreateAccessKey&UserName=qm&Version=2010-05-08");
-        Post(endpoint_ + "/",
-                "Action=PutUserPolicy&UserName=qm&PolicyName=all&Version=2010-05-08&PolicyDocument=" +
-                    FormEscape(R"({"Version":"2012-10-17","Statement":[{"Effect":"Allow","Action":"*","Resource":"*"}]})"));
-        SetChecking(true);
-        keyId_ = eng::XmlElementText(key, "AccessKeyId");
-        secret_ = eng::XmlElementText(key, "SecretAccessKey");
-        if (!keyId_.empty()) {
-            auto r = Client().CreateBucket(kBucket);
-            bucketMade_ = r.ok;
-            bucketError_ = r.Describe();
-        }
-    }
-    static void TearDownTestSuite() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
+    static void SetUpTestSuite() { moto.Start(kBucket); }
+    static void TearDownTestSuite() { moto.Stop(); }
     void SetUp() override {
-        if (pid_ <= 0)
-            GTEST_SKIP() << "moto_server is not on PATH (or no loopback port was free): "
-                            "the object-storage requests are not tested";
-        ASSERT_FALSE(keyId_.empty()) << "moto_server did not start or gave no access key at " << endpoint_;
-        ASSERT_TRUE(bucketMade_) << "creating the bucket failed: " << bucketError_;
+        if (!moto.available()) GTEST_SKIP() << moto.why();
+        ASSERT_TRUE(moto.running()) << moto.why();
     }
-    // moto checks signatures only when told to (its IAM set-up above runs unchecked).
-    static void SetChecking(bool on) { Post(endpoint_ + "/moto-api/reset-auth", on ? "0" : "inf", false); }
-    static ObjectStorageClient Client(const std::string& secret = secret_) {
-        return ObjectStorageClient(endpoint_, keyId_, secret, "us-east-1");
-    }
+    static void SetChecking(bool on) { moto.SetChecking(on); }
+    static ObjectStorageClient Client() { return moto.Client(); }
+    static ObjectStorageClient Client(const std::string& secret) { return moto.Client(secret); }
     // Runs frames until the operation is done; the transfer itself runs on a worker thread in real time.
     void StepUntilDone(const std::shared_ptr<eng::ObjectStorageOperation>& op) {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -254,9 +152,7 @@ protected:
     }
 
     static constexpr const char* kBucket = "quelmora-test";
-    static inline pid_t pid_ = -1;
-    static inline std::string endpoint_, keyId_, secret_, bucketError_;
-    static inline bool bucketMade_ = false;
+    static inline qmtest::MotoServer moto;
 };
 
 TEST_F(ObjectStorageMoto, SignedPutAndGetOfAPlainKey) {
@@ -356,7 +252,7 @@ TEST_F(ObjectStorageMoto, AsyncOperationsCompleteOnTheMainThreadForRoutines) {
 
     EXPECT_TRUE(world.log().Contains("Object storage GET"));
     for (const auto& line : world.log().Lines()) {
-        EXPECT_EQ(line.find(secret_), std::string::npos) << line;
+        EXPECT_EQ(line.find(moto.secret()), std::string::npos) << line;
         EXPECT_EQ(line.find("wrong-secret-value"), std::string::npos) << line;
         EXPECT_EQ(line.find("Authorization"), std::string::npos) << line;
         EXPECT_EQ(line.find("Signature="), std::string::npos) << line;
