@@ -54,7 +54,7 @@ public:
         });
         svr_.Get(".*", [this](const httplib::Request& q, httplib::Response& r) {
             std::lock_guard<std::mutex> lock(mu_);
-            gets_.push_back(q.path);
+            gets_.push_back(q.target);  // as sent, still percent-encoded
             auto it = objects_.find(q.path);
             if (getStatus_) {
                 r.status = getStatus_;
@@ -113,6 +113,7 @@ public:
             if (f.action == action) out.push_back(f);
         return out;
     }
+    // The request targets of the GETs, as sent (percent-encoded).
     std::vector<std::string> gets() {
         std::lock_guard<std::mutex> lock(mu_);
         return gets_;
