@@ -136,13 +136,17 @@ eng::Routine EventPanel::LoadMovie2(std::string path) {
     _tempPath = path;
 
     DropPendingVideo(slot);  // an earlier load of this slot that has not answered yet is superseded
+    NoteShownVideo(slot);
+    pending_[slot].path = path;
     eng::VideoPlayer* p = Player(slot);
     if (!p || !p->OpenMedia(path, false)) {
         eng::Log::Warning("ddd LoadMovie2(): the player refused " + path);
+        const PendingVideo failed = pending_[slot];
+        DropPendingVideo(slot);
+        ReopenShownVideo(slot, failed);
         ShowLoadError(path);
         co_return;
     }
-    pending_[slot].path = path;
     pending_[slot].listener = p->AddListener(this, [this](eng::VideoPlayer* mp, eng::VideoEventType et,
                                                           eng::VideoErrorCode code) { HandleEvent(mp, et, code); });
 }
@@ -151,10 +155,12 @@ void EventPanel::HandleEvent(eng::VideoPlayer* mp, eng::VideoEventType et, eng::
     if (et != eng::VideoEventType::Error && et != eng::VideoEventType::FirstFrameReady) return;
     int slot = SlotOf(mp);
     if (slot < 0) return;
-    std::string path = pending_[slot].path;
+    const PendingVideo pv = pending_[slot];
+    const std::string& path = pv.path;
     DropPendingVideo(slot);  // one answer per load
     if (et == eng::VideoEventType::Error) {
         eng::Log::Warning(std::string("ddd HandleEvent() Error: ") + eng::VideoErrorCodeName(code) + "  " + path);
+        ReopenShownVideo(slot, pv);
         ShowLoadError(path);
         return;
     }
@@ -162,6 +168,7 @@ void EventPanel::HandleEvent(eng::VideoPlayer* mp, eng::VideoEventType et, eng::
         // Sound only: nothing to show in the slot.
         eng::Log::Warning("ddd HandleEvent(): no video stream in " + path);
         mp->Close();
+        ReopenShownVideo(slot, pv);
         ShowLoadError(path);
         return;
     }

@@ -232,13 +232,17 @@ eng::Routine EventPanel3D::LoadMovie2(std::string path) {
     if (eng::DisplayUGUI* d = displayUGUI[slot].live()) d->SetEnabled(false);
 
     DropPendingVideo(slot);  // an earlier load of this slot that has not answered yet is superseded
+    NoteShownVideo(slot);
+    pending_[slot].path = path;
     eng::VideoPlayer* p = Player(slot);
     if (!p || !p->OpenMedia(path, false)) {
         eng::Log::Warning("ddd LoadMovie2(): the player refused " + path);
+        const PendingVideo failed = pending_[slot];
+        DropPendingVideo(slot);
+        ReopenShownVideo(slot, failed);
         ShowLoadError(path);
         co_return;
     }
-    pending_[slot].path = path;
     pending_[slot].listener = p->AddListener(this, [this](eng::VideoPlayer* mp, eng::VideoEventType et,
                                                           eng::VideoErrorCode code) { HandleEvent(mp, et, code); });
 }
@@ -247,10 +251,12 @@ void EventPanel3D::HandleEvent(eng::VideoPlayer* mp, eng::VideoEventType et, eng
     if (et != eng::VideoEventType::Error && et != eng::VideoEventType::FirstFrameReady) return;
     const int slot = SlotOf(mp);
     if (slot < 0) return;
-    const std::string path = pending_[slot].path;
+    const PendingVideo pv = pending_[slot];
+    const std::string path = pv.path;
     DropPendingVideo(slot);  // one answer per load
     if (et == eng::VideoEventType::Error) {
         eng::Log::Warning(std::string("ddd Error: ") + eng::VideoErrorCodeName(code));
+        ReopenShownVideo(slot, pv);
         ShowLoadError(path);
         return;
     }

@@ -445,7 +445,35 @@ void EventPanelBase::DropPendingVideo(int slot) {
     PendingVideo& pv = pending_[slot];
     if (pv.listener != 0)
         if (eng::VideoPlayer* p = Player(slot)) p->RemoveListener(pv.listener);
+    const unsigned serial = pv.serial + 1;
     pv = {};
+    pv.serial = serial;
+}
+
+void EventPanelBase::NoteShownVideo(int slot) {
+    PendingVideo& pv = pending_[slot];
+    eng::VideoPlayer* p = Player(slot);
+    const bool shows = SlotHasVideo(slot) && !TempPath[slot].empty();
+    pv.shownPath = shows ? TempPath[slot] : "";
+    pv.shownAt = shows && p->mediaPath() == TempPath[slot] ? p->GetCurrentTime() : 0.0;
+}
+
+void EventPanelBase::ReopenShownVideo(int slot, const PendingVideo& failed) {
+    eng::VideoPlayer* p = Player(slot);
+    // The same file again would only fail again; a slot that showed a picture still shows it.
+    if (!p || failed.shownPath.empty() || failed.shownPath == failed.path) return;
+    if (eng::DisplayUGUI* d = displayUGUI[slot].live()) d->SetEnabled(true);
+    if (!p->OpenMedia(failed.shownPath, false)) return;
+    StartCoroutine(SeekReopened(slot, failed.shownPath, failed.shownAt, pending_[slot].serial));
+}
+
+eng::Routine EventPanelBase::SeekReopened(int slot, std::string path, double at, unsigned serial) {
+    eng::Ref<eng::VideoPlayer> p = Player(slot);
+    auto current = [&] { return p && pending_[slot].serial == serial && p->mediaPath() == path; };
+    while (current() && p->state() == eng::VideoPlayer::State::Opening) co_await eng::NextFrame();
+    if (!current()) co_return;  // a newer load has the slot
+    if (p->HasMedia()) p->Seek(at);
+    else eng::Log::Warning("ddd SeekReopened(): the previous video no longer opens: " + path);
 }
 
 namespace {

@@ -140,10 +140,21 @@ protected:
     struct PendingVideo {
         std::string path;
         int listener = 0;
+        // The video the slot showed when the load opened its file ("" for none), and its position:
+        // opening the new file closes it, so a failed load opens it again there.
+        std::string shownPath;
+        double shownAt = 0;
+        unsigned serial = 0;  // counts the loads given up, so a reopen knows when a newer load came
     };
     std::array<PendingVideo, 3> pending_;
     // Forgets the slot's load under way, unsubscribing its listener.
     void DropPendingVideo(int slot);
+    // Notes the video the slot shows, just before its player opens another file.
+    void NoteShownVideo(int slot);
+    // After a failed video load: the slot's previous video opens again, paused at the position it had,
+    // and its display is on, so a tap plays it on.
+    void ReopenShownVideo(int slot, const PendingVideo& failed);
+    eng::Routine SeekReopened(int slot, std::string path, double at, unsigned serial);
     int SlotOf(const eng::VideoPlayer* mp) const;  // -1 when it is no slot's player
     // The picture image of a slot: the plain raw image beside its player, never a video display.
     eng::RawImage* PictureImage(int slot) const;

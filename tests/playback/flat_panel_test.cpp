@@ -143,6 +143,36 @@ TEST_P(FlatVideoErrorTest, EndsWithTheErrorOverlayAndKeepsTheSlot) {
     EXPECT_TRUE(f.players[0]->IsPlaying());
 }
 
+// A "next" file that fails must not take the previous video away: it stays on screen, paused where it
+// was, and a tap plays it on.
+TEST_P(FlatVideoErrorTest, APreviousVideoStaysAndPlaysOnATap) {
+    const ErrorCase& c = GetParam();
+    const std::string before = "/storage/emulated/0/DCIM/ok.mp4";
+    AddClip(before, 1920, 1080);
+    f.panel->LoadMovie(before);
+    RunLoad();
+    world.Run(2.0);
+    ASSERT_TRUE(f.players[0]->IsPlaying());
+    const double at = f.players[0]->GetCurrentTime();
+
+    if (c.scripted) eng::ScriptedVideoBackend::AddClip(kVideo, c.clip);
+    f.panelObj->SendMessage("WaitNextPlay", std::string(kVideo));
+    RunLoad();
+    world.Run(0.2);
+    EXPECT_EQ(ErrorText(), "Loading Error!\n<color=#CACACA>a.mp4</color>");
+    EXPECT_EQ(EventPanelBase::TempPath[0], before);
+    EXPECT_EQ(f.players[0]->mediaPath(), before);
+    EXPECT_TRUE(f.players[0]->IsPaused());
+    EXPECT_NEAR(f.players[0]->GetCurrentTime(), at, 0.1) << "where it was when the next file was asked for";
+    EXPECT_TRUE(f.displays[0]->enabled());
+    EXPECT_NE(f.players[0]->GetTexture(), nullptr) << "the screen shows the previous video, not black";
+
+    f.panel->OnDoubleClick();
+    world.Run(0.4);
+    EXPECT_TRUE(f.players[0]->IsPlaying());
+    EXPECT_GT(f.players[0]->GetCurrentTime(), at);
+}
+
 eng::ScriptedClip Clip(void (*edit)(eng::ScriptedClip&)) {
     eng::ScriptedClip c;
     edit(c);

@@ -447,6 +447,41 @@ TEST_F(StereoPanelTest, AKeyedVideoFillsTheKeyMaterial) {
     EXPECT_EQ(f.panel->Screen3DMats[0]->mainTexture(), nullptr);
 }
 
+// A panel on one UI screen (slot 0: its display, and the player with the picture image beside it) in
+// an environment scene.
+struct UiScreenPanel {
+    qm::CanvasScene* hub = nullptr;
+    EventPanel3D* panel = nullptr;
+    eng::DisplayUGUI* display = nullptr;
+    eng::RawImage* picture = nullptr;
+    eng::VideoPlayer* player = nullptr;
+};
+
+UiScreenPanel BuildUiScreenPanel(qmtest::TestWorld& world) {
+    UiScreenPanel u;
+    world.Build([&] {
+        eng::Object* hubObj = eng::Object::CreateUI("CanvasScene");
+        u.hub = hubObj->AddComponent<qm::CanvasScene>();
+        u.hub->SceneName = "Cinema";
+        u.hub->MenuWorldParentTs = {hubObj->transform(), hubObj->transform(), hubObj->transform()};
+        eng::Object* panelObj = eng::Object::CreateUI("EventPanel", hubObj);
+        u.panel = panelObj->AddComponent<EventPanel3D>();
+        u.panel->canSceScr = u.hub;
+        eng::Object* screen = eng::Object::CreateUI("Screen0", panelObj);
+        screen->rectTransform()->SetSizeDelta({800, 450});
+        u.display = screen->AddComponent<eng::DisplayUGUI>();
+        eng::Object* playerObj = eng::Object::CreateUI("MediaPlayer0", screen);
+        u.picture = playerObj->AddComponent<eng::RawImage>();
+        u.picture->SetEnabled(false);
+        u.player = playerObj->AddComponent<eng::VideoPlayer>();
+        u.display->mediaPlayer = u.player;
+        u.panel->displayUGUI[0] = u.display;
+        u.panel->mediaPlayer[0] = u.player;
+    });
+    world.Run(0.6);  // past the start routine, which finds nothing to reopen
+    return u;
+}
+
 // ---- Errors ----
 
 TEST_F(StereoPanelTest, AVideoThatFailsLeavesTheErrorOverlayAndTheSlot) {
@@ -469,6 +504,51 @@ TEST_F(StereoPanelTest, AVideoThatFailsLeavesTheErrorOverlayAndTheSlot) {
     RunLoad();
     EXPECT_FALSE(Loading());
     EXPECT_EQ(EventPanelBase::TempPath[0], VideoPath("ok.mp4"));
+}
+
+// A "next" video that fails leaves the previous one on the screen, paused where it was; a tap plays it
+// on. The UI screen's display, which the load switched off, is on again.
+TEST_F(StereoPanelTest, AFailedNextVideoLeavesThePreviousOnePlayableOnATap) {
+    struct Case {
+        const char* name;
+        bool uiScreen;  // else the mesh screens of the stereo scene
+    };
+    // The UI screen is built into the empty world first; loading the stereo scene then replaces it.
+    for (const Case& c : {Case{"UI screen", true}, Case{"mesh screens", false}}) {
+        SCOPED_TRACE(c.name);
+        EventPanelBase::TempPath = {};  // nothing for the start routine to reopen
+        EventPanelBase::isVideoPath = {};
+        UiScreenPanel u;
+        if (c.uiScreen) {
+            u = BuildUiScreenPanel(world);
+        } else {
+            Load(kStereoScene);
+            u = {f.hub, f.panel, nullptr, nullptr, f.players[0]};
+        }
+        const std::string before = VideoPath("ok.mp4");
+        AddClip(before, 1920, 1080);
+        u.panel->LoadMovie(before);
+        world.Run(2.0);
+        ASSERT_TRUE(u.player->IsPlaying());
+        const double at = u.player->GetCurrentTime();
+
+        u.panel->gameObject()->SendMessage("WaitNextPlay", VideoPath("missing.mp4"));
+        world.Run(0.5);
+        EXPECT_FALSE(u.hub->LoadingVoideoClone);
+        EXPECT_TRUE(u.hub->FormatErrorClone);
+        EXPECT_EQ(EventPanelBase::TempPath[0], before);
+        EXPECT_EQ(u.player->mediaPath(), before);
+        EXPECT_TRUE(u.player->IsPaused());
+        EXPECT_NEAR(u.player->GetCurrentTime(), at, 0.1);
+        EXPECT_NE(u.player->GetTexture(), nullptr);
+        if (u.display) {
+            EXPECT_TRUE(u.display->enabled());
+        }
+
+        u.panel->OnDoubleClick();
+        world.Run(0.4);
+        EXPECT_TRUE(u.player->IsPlaying());
+    }
 }
 
 // ---- Start and stored layout ----
@@ -751,31 +831,12 @@ TEST_F(StereoPanelTest, OneFingerDragsLockToScrubOrVolume) {
 // ---- UI screens ----
 
 TEST_F(StereoPanelTest, UiScreensSwapTheDisplayAndThePictureImageWithoutFitting) {
-    qm::CanvasScene* hub = nullptr;
-    EventPanel3D* panel = nullptr;
-    eng::DisplayUGUI* display = nullptr;
-    eng::RawImage* picture = nullptr;
-    eng::VideoPlayer* player = nullptr;
-    world.Build([&] {
-        eng::Object* hubObj = eng::Object::CreateUI("CanvasScene");
-        hub = hubObj->AddComponent<qm::CanvasScene>();
-        hub->SceneName = "Cinema";
-        hub->MenuWorldParentTs = {hubObj->transform(), hubObj->transform(), hubObj->transform()};
-        eng::Object* panelObj = eng::Object::CreateUI("EventPanel", hubObj);
-        panel = panelObj->AddComponent<EventPanel3D>();
-        panel->canSceScr = hub;
-        eng::Object* screen = eng::Object::CreateUI("Screen0", panelObj);
-        screen->rectTransform()->SetSizeDelta({800, 450});
-        display = screen->AddComponent<eng::DisplayUGUI>();
-        eng::Object* playerObj = eng::Object::CreateUI("MediaPlayer0", screen);
-        picture = playerObj->AddComponent<eng::RawImage>();
-        picture->SetEnabled(false);
-        player = playerObj->AddComponent<eng::VideoPlayer>();
-        display->mediaPlayer = player;
-        panel->displayUGUI[0] = display;
-        panel->mediaPlayer[0] = player;
-    });
-    world.Run(0.6);  // past the start routine, which finds nothing to reopen
+    const UiScreenPanel u = BuildUiScreenPanel(world);
+    qm::CanvasScene* hub = u.hub;
+    EventPanel3D* panel = u.panel;
+    eng::DisplayUGUI* display = u.display;
+    eng::RawImage* picture = u.picture;
+    eng::VideoPlayer* player = u.player;
     auto run = [&] {
         for (int i = 0; i < 64; ++i) {
             world.Step();
