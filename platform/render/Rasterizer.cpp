@@ -203,6 +203,14 @@ bool InWedge(const RadialFill& r, float s, float t) {
     return d <= std::fabs(r.sweep);
 }
 
+// Texture positions in 32.32 fixed point: a span steps them by addition from its first pixel.
+inline std::int64_t Fixed(double f) {
+    if (!(f > -1e7)) f = -1e7;  // NaN too
+    if (f > 1e7) f = 1e7;
+    return std::llround(f * 4294967296.0);
+}
+inline int Clamp(int i, int size) { return i < 0 ? 0 : (i >= size ? size - 1 : i); }
+
 struct Failure {
     int state;
     std::string what;
@@ -224,6 +232,9 @@ void RasterTri(const DrawList::Tri& tri, const DrawState& st, Image& target, Dep
     const bool useDepth = depth && (st.depthTest || st.depthWrite);
     const int tw = target.width();
     std::uint8_t* pixels = target.data();
+    // Affine triangles of a texture with the built-in shading take the fixed-point span loop.
+    const bool spans = sample.base && !tri.perspective && !ctx && !st.radial.on;
+    const double half = sample.point ? 0.0 : 0.5;
 
     for (int y = ry0; y < ry1; ++y) {
         const std::int64_t yu = static_cast<std::int64_t>(y) * kSub + kSub / 2;
@@ -248,6 +259,49 @@ void RasterTri(const DrawList::Tri& tri, const DrawState& st, Image& target, Dep
         float* zrow = useDepth ? depth->row(y) : nullptr;
         const std::int64_t zx = useDepth ? depth->rect.x : 0;
         if (ctx) ctx->y = y - st.area.y;
+
+        if (spans) {
+            // Where the row's first pixel samples, and the step per pixel, in texels.
+            auto texel = [&](const DrawList::Plane& p, float scale, float offset, int size) {
+                double at0 = double(p.a) + double(p.dx) * fx + double(p.dy) * fy;
+                return std::pair{(at0 * scale + offset) * size - half, double(p.dx) * scale * size};
+            };
+            auto [u0, du] = texel(tri.u, sample.sx, sample.ox, sample.w);
+            auto [v0, dv] = texel(tri.v, sample.sy, sample.oy, sample.h);
+            std::int64_t fu = Fixed(u0), fv = Fixed(v0);
+            const std::int64_t stepU = Fixed(du), stepV = Fixed(dv);
+            const std::int64_t n = hi - lo;
+            // A repeating texture needs no wrap where the whole span stays inside it.
+            auto inside = [&](std::int64_t f, std::int64_t step, int size) {
+                std::int64_t a = f >> 32, b = (f + step * (n - 1)) >> 32;
+                return std::min(a, b) >= 0 && std::max(a, b) + (sample.point ? 0 : 1) < size;
+            };
+            const bool ok = (sample.wu == WrapMode::Clamp || inside(fu, stepU, sample.w)) &&
+                            (sample.wv == WrapMode::Clamp || inside(fv, stepV, sample.h));
+            if (ok) {
+                const int w = sample.w, h = sample.h;
+                const std::uint8_t* base = sample.base;
+                for (std::int64_t x = lo; x < hi; ++x, dst += 4, z += tri.z.dx, fu += stepU, fv += stepV) {
+                    if (useDepth && st.depthTest && z > zrow[x - zx]) continue;
+                    const int xi = static_cast<int>(fu >> 32), yi = static_cast<int>(fv >> 32);
+                    std::uint32_t c;
+                    if (sample.point) {
+                        c = Load(base, w, Clamp(xi, w), Clamp(yi, h));
+                    } else {
+                        const int xa = Clamp(xi, w), xb = Clamp(xi + 1, w);
+                        const int ya = Clamp(yi, h), yb = Clamp(yi + 1, h);
+                        const auto ffx = static_cast<std::uint32_t>((fu >> 24) & 255);
+                        const auto ffy = static_cast<std::uint32_t>((fv >> 24) & 255);
+                        std::uint32_t bottom = Lerp32(Load(base, w, xa, ya), Load(base, w, xb, ya), ffx);
+                        std::uint32_t top = Lerp32(Load(base, w, xa, yb), Load(base, w, xb, yb), ffx);
+                        c = Lerp32(bottom, top, ffy);
+                    }
+                    if (tinted) c = Tint(c, tint);
+                    if (Blend(dst, c) && useDepth && st.depthWrite) zrow[x - zx] = z;
+                }
+                continue;
+            }
+        }
 
         for (std::int64_t x = lo; x < hi; ++x, dst += 4, z += tri.z.dx, q += tri.q.dx, u += tri.u.dx,
                           v += tri.v.dx, s += tri.s.dx, t += tri.t.dx) {
@@ -439,12 +493,34 @@ void Execute(const DrawList& list, Image& target, DepthBuffer* depth, const Pixe
     std::mutex failMutex;
     std::vector<Failure> failed;
 
+    // Each triangle into the bands it meets, once, in list order: a band then runs only its own, so a
+    // small element costs in proportion to its area.
+    std::vector<std::uint32_t> count(static_cast<std::size_t>(bands) + 1, 0);
+    auto bandRange = [&](const DrawList::Tri& tri, int& b0, int& b1) {
+        const int y0 = std::max(tri.y0, area.y), y1 = std::min(tri.y1, area.y + area.height);
+        if (y0 >= y1 || tri.x1 <= area.x || tri.x0 >= area.x + area.width) return false;
+        b0 = (y0 - area.y) / kBandRows;
+        b1 = (y1 - 1 - area.y) / kBandRows + 1;
+        return true;
+    };
+    for (const DrawList::Tri& tri : tris)
+        if (int b0, b1; bandRange(tri, b0, b1))
+            for (int b = b0; b < b1; ++b) ++count[b + 1];
+    for (int b = 0; b < bands; ++b) count[b + 1] += count[b];
+    std::vector<std::uint32_t> binned(count[bands]);
+    {
+        std::vector<std::uint32_t> fill(count.begin(), count.end() - 1);
+        for (std::size_t i = 0; i < tris.size(); ++i)
+            if (int b0, b1; bandRange(tris[i], b0, b1))
+                for (int b = b0; b < b1; ++b) binned[fill[b]++] = static_cast<std::uint32_t>(i);
+    }
+
     Workers::Shared().Run(bands, [&](int band) {
         const int by0 = area.y + band * kBandRows;
         const int by1 = std::min(area.y + area.height, by0 + kBandRows);
         std::vector<char> broken;  // states whose shader threw in this band
-        for (const DrawList::Tri& tri : tris) {
-            if (tri.y1 <= by0 || tri.y0 >= by1) continue;
+        for (std::uint32_t k = count[band]; k < count[band + 1]; ++k) {
+            const DrawList::Tri& tri = tris[binned[k]];
             const DrawState& st = states[tri.state];
             PixelRect clip = st.clip.Intersect(area);
             int x0 = std::max({tri.x0, clip.x}), x1 = std::min(tri.x1, clip.x + clip.width);
