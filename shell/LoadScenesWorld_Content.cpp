@@ -7,6 +7,10 @@
 
 namespace qm {
 
+void LoadScenesWorld_Content::Awake() {
+    if (!InitSet::isVRBoxBut) gameObject()->SetName("Panel");
+}
+
 void LoadScenesWorld_Content::Start() {
     if (eng::SceneManager::ActiveSceneName() == "SceneGeneral") {
         // The flat scene shows the list square to the view, whatever the entries' own turn.
@@ -14,7 +18,6 @@ void LoadScenesWorld_Content::Start() {
         for (eng::Transform* child : transform()->children()) child->SetRotation(eng::Quaternion::Euler(0, 0, 0));
     }
     const bool touchAndGaze = !InitSet::isVRBoxBut;
-    if (touchAndGaze) gameObject()->SetName("Panel");
     if (eng::Object* close = CloseG.live()) close->SetActive(touchAndGaze);
 }
 

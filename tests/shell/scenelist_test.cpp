@@ -1,11 +1,13 @@
 // The scene list and the item info card: the cover and pause the list answers when it closes (once),
 // the overlays it opened leaving the stack with it, switching scenes through the hub (and a scene that
 // is not built in), the new-scene badge, the card's stack entry, cover, badge and links, and the two
-// scrolling contents driven by drag events against the engine's clock.
+// scrolling contents driven by drag events against the engine's clock; and the list inside the view,
+// whose body the gaze cursor passes over from its first frame.
 #include <string>
 #include <vector>
 
 #include "platform/device/Application.h"
+#include "platform/engine/BoxCollider.h"
 #include "platform/engine/AppConfig.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -18,15 +20,19 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiImage.h"
+#include "scenes/GazeCursor.h"
 #include "shell/CanvasScene.h"
+#include "shell/InitSet.h"
 #include "shell/ItemInfoCard.h"
 #include "shell/LoadScenes.h"
+#include "shell/LoadScenesWorld_Content.h"
 #include "shell/LocRect.h"
 #include "shell/ScrollViewPatch.h"
 #include "shell/StartScene.h"
 #include "shell/ViewContents.h"
 #include "support/TestWorld.h"
 #include "vrview/CanvasWorld.h"
+#include "vrview/WorldCursor.h"
 
 namespace {
 
@@ -631,6 +637,45 @@ TEST_F(ViewContentsTest, AReleaseWithAGivenSpeedGlides) {
     world.Run(2);
     EXPECT_FALSE(list->IsInvoking());
     EXPECT_GT(Y(), 0);  // the glide died out inside the range
+}
+
+// ---- The list inside the view ----
+
+// The list's body right under the gaze cursor, made in the middle of a session as the world menu makes
+// it: in gaze mode the cursor passes over it from the first frame, since trigger enters are reported
+// before pending starts run; with the controller it keeps its name.
+TEST(SceneListInView, TheBodyIsPassedOverFromItsFirstFrameInGazeMode) {
+    for (bool controller : {false, true}) {
+        SCOPED_TRACE(controller ? "controller" : "gaze");
+        qmtest::TestWorld world;
+        qm::InitSet::isVRBoxBut = controller;
+        qm::WorldCursor* cursor = nullptr;
+        Object* canvas = nullptr;
+        world.Build([&] {
+            Object* head = Object::Create("Head");
+            canvas = Object::CreateUI("CanvasWorld");
+            canvas->AddComponent<eng::Canvas>()->SetRenderMode(eng::Canvas::RenderMode::WorldSpace);
+            canvas->transform()->SetLocalPosition({0, 0, 10});
+            canvas->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+            auto* cw = canvas->AddComponent<qm::CanvasWorld>();
+            cursor = qm::scenes::AddGazeCursor(head->transform(), cw);
+        });
+        cursor->gameObject()->SetActive(true);  // as the world canvas shows it with the menu
+        world.Step(2);
+
+        Object* content = nullptr;
+        world.Build([&] {
+            Object* list = Object::CreateUI("LoadScenesWorld", canvas);
+            content = Object::CreateUI("Content", list);
+            content->rectTransform()->SetSizeDelta({880, 320});
+            content->AddComponent<eng::BoxCollider>()->size = {880, 320, 1};
+            content->AddComponent<qm::LoadScenesWorld_Content>();
+        });
+        world.Step();
+        EXPECT_EQ(content->name(), controller ? "Content" : "Panel");
+        EXPECT_FALSE(cursor->IsInvoking("LoadingGFalse")) << "a dwell on the list's own body";
+        EXPECT_FALSE(cursor->progressBarG->activeSelf());
+    }
 }
 
 }  // namespace

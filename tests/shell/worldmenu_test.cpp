@@ -602,7 +602,7 @@ TEST_F(WorldMenuTest, TemplateOpensThroughTheWorldCanvasAndItsButtonsReachTheirH
     Object* list = menu->PanelT->GetChild(0)->gameObject();
     ASSERT_NE(list->GetComponent<qm::LoadScenes>(), nullptr);
     EXPECT_TRUE(list->GetComponent<qm::LoadScenes>()->isWorld);
-    eng::Transform* content = list->transform()->Find("Content");
+    eng::Transform* content = list->transform()->Find("Panel");  // gaze mode: so named from its creation
     ASSERT_NE(content, nullptr);
     EXPECT_NE(content->gameObject()->GetComponent<qm::LoadScenesWorld_Content>(), nullptr);
     auto* tile = content->Find("GeneralLR")->gameObject()->GetComponent<qm::VRBoxButtonsUSendTransform>();
