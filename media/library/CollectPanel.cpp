@@ -408,6 +408,15 @@ eng::Routine CollectPanel::Importing2(std::vector<std::string> paths) {
         RereadFavouritesText();
         if (!LoadFavourites()) PAImagePathNames_Coll.emplace();
     }
+    // The whole import is one rewrite of the file, after the loop; until it is on disk the old model is
+    // kept aside, so a failed write loses no favourite (a path imported again is out of the list for a
+    // moment while it moves to the front).
+    const std::string oldText = txtPathsCont;
+    const std::vector<std::string> oldList = *PAImagePathNames_Coll;
+    const std::vector<eng::TextureRef<eng::Texture2D>> oldCache = ThumbnailT2Ds_Coll;
+    const int oldPlayInx = playInx_Coll;
+    std::string text = txtPathsCont;
+
     eng::RectTransform* content = ContentRecT.live();
     std::vector<eng::Ref<eng::Object>> added;
     for (const std::string& path : paths) {
@@ -416,18 +425,42 @@ eng::Routine CollectPanel::Importing2(std::vector<std::string> paths) {
             continue;
         }
         if (int i = IndexOfFavourite(path); i >= 0) {
-            // Imported again: it moves to the front.
-            if (!RemoveFavouriteAt(static_cast<std::size_t>(i))) continue;
+            text = FavouritesFile::Removed(text, path);
+            EraseFromList(path);
             eng::Object* cell = content ? content->gameObject()->child(i) : nullptr;
             if (cell && cell->name() == path) eng::Destroy(cell);
             co_await eng::NextFrame();
             content = ContentRecT.live();
         }
-        OnAddCollect(true, path);
-        if (IndexOfFavourite(path) != 0) continue;  // not written: nothing was added
+        text = FavouritesFile::Added(text, path);
+        PAImagePathNames_Coll->insert(PAImagePathNames_Coll->begin(), path);
+        ThumbnailT2Ds_Coll.insert(ThumbnailT2Ds_Coll.begin(), eng::TextureRef<eng::Texture2D>());
+        if (playInx_Coll >= 0) ++playInx_Coll;
         if (eng::Object* cell = MakeCell(path, 0)) added.emplace(added.begin(), cell);
     }
     co_await eng::WaitForSeconds(0.02f);
+
+    const bool written = text == oldText || WriteFavouritesText(text);
+    if (!written) {
+        // The file keeps what it held, and so do the list, its cache and the cells.
+        *PAImagePathNames_Coll = oldList;
+        ThumbnailT2Ds_Coll = oldCache;
+        playInx_Coll = oldPlayInx;
+        for (const eng::Ref<eng::Object>& ref : added)
+            if (eng::Object* cell = ref.live(); cell && IndexOfFavourite(cell->name()) < 0) eng::Destroy(cell);
+        co_await eng::NextFrame();
+        if (eng::RectTransform* c = ContentRecT.live()) {
+            for (std::size_t i = 0; i < oldList.size(); ++i) {
+                for (int k = 0; k < c->gameObject()->childCount(); ++k) {
+                    eng::Object* cell = c->gameObject()->child(k);
+                    if (cell->IsAlive() && cell->name() == oldList[i]) {
+                        cell->transform()->SetSiblingIndex(static_cast<int>(i));
+                        break;
+                    }
+                }
+            }
+        }
+    }
 
     // The newest cells are first; each loads its thumbnail 0.1 s after the one before.
     for (const eng::Ref<eng::Object>& ref : added) {
@@ -438,7 +471,8 @@ eng::Routine CollectPanel::Importing2(std::vector<std::string> paths) {
     co_await eng::WaitForSeconds(0.1f);
 
     if (eng::Animator* ani = ImportingAni.live()) ani->Play("New State");
-    if (!isWorClone) {
+    // The prompts tell of a finished import; a failed one is only logged.
+    if (!isWorClone && written) {
         if (CanvasScene* hub = Hub()) {
             if (eng::Prefs::HasKey(kLongPressKey)) {
                 hub->OnPromptMsgButton(kImportDone);

@@ -153,11 +153,13 @@ bool SystemAlbumBase::WriteFavouritesText(const std::string& text) {
         }
         g_readFailed = false;
     }
-    if (!FavouritesFile::Write(*txtPathsContFile, text, &error)) {
+    // Written in the file's format whatever the text held: a last entry read without its "|" gets it.
+    const std::string formatted = FavouritesFile::Join(FavouritesFile::Parse(text));
+    if (!FavouritesFile::Write(*txtPathsContFile, formatted, &error)) {
         eng::Log::Warning("ddd favourites not written: " + error);
         return false;
     }
-    txtPathsCont = text;
+    txtPathsCont = formatted;
     return true;
 }
 

@@ -77,8 +77,9 @@ public:
     // Reads the file at txtPathsContFile (when set) into txtPathsCont, whatever the text holds now. No
     // file: the text is left as it is. False (text unchanged) when the file cannot be read.
     static bool RereadFavouritesText();
-    // Writes the text to the favourites file (setting txtPathsContFile when unset) and, once it is on
-    // disk, makes it txtPathsCont. False, with txtPathsCont and the file unchanged, on failure. After a
+    // Writes the text to the favourites file (setting txtPathsContFile when unset), each entry followed
+    // by "|" (an unterminated last entry gets its "|"), and, once it is on disk, makes that
+    // txtPathsCont. False, with txtPathsCont and the file unchanged, on failure. After a
     // failed read it first reads again and refuses while the file stays unreadable, so content that
     // could not be read is never replaced.
     static bool WriteFavouritesText(const std::string& text);

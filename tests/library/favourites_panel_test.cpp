@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,42 @@ TEST_F(FavouritesPanelTest, ImportThroughTheGalleryAddsEachPathOnceNewestFirst) 
     EXPECT_TRUE(hub->tmpObjs.empty());
     EXPECT_EQ(probe->shows, 4);
     EXPECT_EQ(probe->hides, 4);
+}
+
+// An import rewrites the file once, after its loop. A write that fails while a favourite imported again
+// is out of the list for its move to the front loses no favourite: the file, the list and the cells
+// stay as they were, and no prompt tells of an import. The next import writes the file's format.
+TEST_F(FavouritesPanelTest, AnImportThatCannotBeWrittenKeepsEveryFavourite) {
+    const std::string a = Picture("DCIM/a.png");
+    const std::string b = Picture("DCIM/b.png");
+    const std::string c = Picture("DCIM/c.png");
+    WriteFavourites(a + "|" + b);  // cut off: the last entry without its "|"
+    Open();
+    Load();
+    ASSERT_EQ(CellNames(), (Strings{a, b}));
+    auto importing = [&](const Strings& paths, const std::function<void()>& onMove) {
+        eng::Ref<Object> moved(Content()->child(1));
+        panelObj->SendMessage("receiveImport", paths);
+        for (int i = 0; i < 50 && moved; ++i) world.Step();
+        ASSERT_FALSE(moved) << "the favourite imported again left its place";
+        onMove();
+        for (int i = 0; i < 200 && panel->OcclusionG->activeSelf(); ++i) world.Step();
+        world.Run(0.5);
+    };
+
+    importing({b, c}, [&] { fs::create_directory(FavFile() + ".tmp"); });
+    EXPECT_EQ(ReadBytes(FavFile()), a + "|" + b);
+    EXPECT_EQ(Favourites(), (Strings{a, b}));
+    EXPECT_EQ(CellNames(), (Strings{a, b}));
+    EXPECT_EQ(PromptText(), "");
+    EXPECT_TRUE(world.log().Contains("ddd favourites not written"));
+
+    fs::remove(FavFile() + ".tmp");
+    importing({b, c}, [] {});
+    EXPECT_EQ(ReadBytes(FavFile()), c + "|" + b + "|" + a + "|");
+    EXPECT_EQ(Favourites(), (Strings{c, b, a}));
+    EXPECT_EQ(CellNames(), (Strings{c, b, a}));
+    EXPECT_EQ(PromptText(), "导入完成！");
 }
 
 TEST_F(FavouritesPanelTest, PagingStaysInsideTheList) {

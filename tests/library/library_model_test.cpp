@@ -199,6 +199,36 @@ TEST_F(LibraryTest, UnterminatedLastEntryStaysAFavourite) {
     EXPECT_EQ(ReadBytes(FavFile()), "/p/a.mp4|");
 }
 
+// A file cut off or edited by hand, its last entry without "|": every rewrite puts the format back.
+TEST_F(LibraryTest, EveryRewriteEndsEachEntryWithTheSeparator) {
+    struct Case {
+        const char* label;
+        bool loaded;  // the list is loaded before the change
+        bool add;
+        std::string path;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"heart adds", false, true, "/p/c.jpg", "/p/c.jpg|/p/b.jpg|/p/a.mp4|"},
+        {"heart adds, list loaded", true, true, "/p/c.jpg", "/p/c.jpg|/p/b.jpg|/p/a.mp4|"},
+        {"heart removes the first", false, false, "/p/b.jpg", "/p/a.mp4|"},
+        {"heart removes the unterminated one", true, false, "/p/a.mp4", "/p/b.jpg|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SystemAlbumBase::txtPathsCont.clear();
+        SystemAlbumBase::PAImagePathNames_Coll.reset();
+        WriteBytes(FavFile(), "/p/b.jpg|/p/a.mp4");
+        CollectPanel::getTxtPathsCont();
+        if (c.loaded) {
+            ASSERT_TRUE(CollectPanel::LoadFavourites());
+        }
+        CollectPanel::OnAddCollect(c.add, c.path);
+        EXPECT_EQ(ReadBytes(FavFile()), c.bytes);
+        EXPECT_EQ(SystemAlbumBase::txtPathsCont, c.bytes);
+    }
+}
+
 TEST_F(LibraryTest, DuplicatesInTheFileLoadOnceAndGoTogether) {
     WriteBytes(FavFile(), "/p/a.mp4|/p/b.jpg|/p/a.mp4|");
     CollectPanel::getTxtPathsCont();
