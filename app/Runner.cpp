@@ -11,13 +11,17 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "media/playback/EventPanelBase.h"
+#include "platform/device/AndroidBridge.h"
 #include "platform/device/Application.h"
 #include "platform/device/Gallery.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
 #include "shell/CanvasScene.h"
 #include "vrview/CanvasWorld.h"
+#include "vrview/gyroscope_Acc.h"
 #include "platform/device/Input.h"
 #include "platform/device/Screen.h"
 #include "platform/device/XRFacility.h"
@@ -91,8 +95,8 @@ eng::SystemLanguage LanguageOf(const std::string& code) {
 std::string Usage() {
     return "usage: quelmora [options]\n"
            "  --seconds S         game time to run (default 20)\n"
-           "  --fps N             fixed frame rate (default 60)\n"
-           "  --frames N          run N frames instead of --seconds\n"
+           "  --fps N             fixed frame rate, at most 1000 (default 60)\n"
+           "  --frames N          run N frames (a whole number) instead of --seconds\n"
            "  --realtime          pace frames by the wall clock\n"
            "  --locale CODE       the phone's system language: zh-CN (default), en, unknown, ...\n"
            "  --control MODE      touch or controller: answers the control-method panel of a first run\n"
@@ -130,16 +134,28 @@ bool ParseOptions(int argc, char** argv, RunOptions& o, bool& help, std::string&
         if (a == "--help" || a == "-h") {
             help = true;
             return true;
-        } else if (a == "--seconds" || a == "--fps" || a == "--frames") {
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            long n = 0;
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || end != v.data() + v.size() || n <= 0) {
+                error = "--frames needs a whole number above 0, not \"" + v + "\"";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--seconds" || a == "--fps") {
             double d = 0;
             if (!value(v)) return false;
             if (!ToDouble(v, d) || d <= 0) {
                 error = a + " needs a number above 0, not \"" + v + "\"";
                 return false;
             }
+            if (a == "--fps" && d > kMaxFps) {
+                error = "--fps takes at most " + std::to_string(int(kMaxFps)) + " frames a second, not \"" + v + "\"";
+                return false;
+            }
             if (a == "--seconds") o.seconds = d;
-            else if (a == "--fps") o.fps = d;
-            else o.frames = static_cast<long>(d);
+            else o.fps = d;
         } else if (a == "--realtime") {
             o.realtime = true;
         } else if (a == "--quiet") {
@@ -249,6 +265,36 @@ bool ParseScript(const std::string& text, std::vector<ScriptAction>& out, std::s
     return true;
 }
 
+bool CheckOptions(const RunOptions& o, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!o.scene.empty() && !eng::Scenes::Find(o.scene)) {
+        std::string names;
+        for (const auto& n : eng::Scenes::Names()) names += (names.empty() ? "" : ", ") + n;
+        error = "--scene: no scene named \"" + o.scene + "\" (there are: " + names + ")";
+        return false;
+    }
+    if (!o.screenshot.empty()) {
+        const fs::path shot(o.screenshot);
+        const fs::path folder = shot.parent_path().empty() ? fs::path(".") : shot.parent_path();
+        if (fs::is_directory(shot, ec)) error = "--screenshot: " + o.screenshot + " is a folder, not a file";
+        else if (!fs::is_directory(folder, ec)) error = "--screenshot: no folder " + folder.string() + " to write into";
+        else if (::access(folder.c_str(), W_OK) != 0 || (fs::exists(shot, ec) && ::access(shot.c_str(), W_OK) != 0))
+            error = "--screenshot: " + o.screenshot + " cannot be written";
+        if (!error.empty()) return false;
+    }
+    if (!o.gallery.empty() && !fs::is_directory(o.gallery, ec)) {
+        error = "--gallery: no folder " + o.gallery;
+        return false;
+    }
+    for (const auto& p : o.picks)
+        if (p != "cancel" && fs::is_directory(p, ec)) {
+            error = "--pick: " + p + " is a folder; a pick answers with a file";
+            return false;
+        }
+    return true;
+}
+
 Runner::Runner(RunOptions options) : o_(std::move(options)) {}
 
 void Runner::Apply(const ScriptAction& a) {
@@ -284,7 +330,7 @@ void Runner::Apply(const ScriptAction& a) {
     } else if (a.verb == "gyro") {
         double now = eng::Engine::Current().gameTime() / 1e6;
         if (a.args.size() == 4 && num(3) > 0) {
-            eng::Vector3 e = input->gyroAttitude().eulerAngles();
+            eng::Vector3 e = head_.eulerAngles();
             turn_ = {true, now, now + num(3), {e.x, e.y, e.z}, {num(0), num(1), num(2)}};
             traceUntil_ = now + num(3) + 0.5;
         } else {
@@ -329,11 +375,32 @@ void Runner::SwitchScene() {
     else eng::SceneManager::LoadScene(o_.scene);
 }
 
-// The phone's attitude: the gyroscope reads it, and the viewer's head tracking (XR) follows it too.
+// The head's orientation in the engine's frame, fed to each sensor in that sensor's own frame: the XR
+// head pose takes it as it is; the phone's attitude is right-handed and identity with the phone lying
+// flat, so a head looking ahead is the phone held upright (the type-1 driver mirrors x and y and turns
+// by 90 degrees about x); the sensor plug-in answers angles (a0, a1, a2) that the type-3 driver reads
+// as Euler angles (a2 + 90, a0, a1).
 void Runner::SetHead(const eng::Quaternion& q) {
     auto& engine = eng::Engine::Current();
-    engine.Service<eng::InputService>().SetGyroAttitude(q);
+    head_ = q;
+    const eng::Quaternion mirrored(-q.x, -q.y, q.z, q.w);
+    engine.Service<eng::InputService>().SetGyroAttitude(eng::Quaternion::AngleAxis(90.f, {1, 0, 0}) * mirrored);
     engine.Service<eng::XRFacilityService>().SetHeadRotation(q);
+    const eng::Vector3 e = q.eulerAngles();
+    engine.Service<eng::AndroidBridgeService>().SetAnswer(
+        qm::gyroscope_Acc::kPluginClass, "GetValue", eng::JavaAnswer::Returns(std::vector<float>{e.y, e.z, e.x - 90.f}));
+}
+
+// The rotation rate of a head moving from `from` to `to` in one frame, as the drivers integrate it: a
+// rate of 1 (rad/s) held for 0.016 s turns the view by 1 degree, about (-x, -y, z) of the view's frame.
+void Runner::SetHeadRate(const eng::Quaternion& from, const eng::Quaternion& to, double frameSeconds) {
+    float degrees = 0;
+    eng::Vector3 axis;
+    (eng::Quaternion::Inverse(from) * to).ToAngleAxis(degrees, axis);
+    if (degrees > 180.f) degrees -= 360.f;
+    const float k = static_cast<float>(0.016 / frameSeconds) * degrees;
+    eng::Engine::Current().Service<eng::InputService>().SetGyroRotationRate(
+        eng::Vector3{-axis.x * k, -axis.y * k, axis.z * k});
 }
 
 void Runner::StepMotion() {
@@ -342,10 +409,17 @@ void Runner::StepMotion() {
     auto& input = engine.Service<eng::InputService>();
     if (turn_.active) {
         float t = static_cast<float>(std::clamp((now - turn_.from) / (turn_.to - turn_.from), 0.0, 1.0));
+        const eng::Quaternion before = head_;
         SetHead(eng::Quaternion::Euler(eng::Mathf::LerpAngle(turn_.start[0], turn_.end[0], t),
                                        eng::Mathf::LerpAngle(turn_.start[1], turn_.end[1], t),
                                        eng::Mathf::LerpAngle(turn_.start[2], turn_.end[2], t)));
+        // The gyroscope feels the turn as well: the drivers of types 1 and 3 integrate its rate.
+        SetHeadRate(before, head_, 1.0 / o_.fps);
+        turnRate_ = true;
         if (t >= 1.f) turn_.active = false;
+    } else if (turnRate_) {
+        input.SetGyroRotationRate(eng::Vector3{0, 0, 0});
+        turnRate_ = false;
     }
     if (rateUntil_ >= 0 && now >= rateUntil_) {
         input.SetGyroRotationRate(eng::Vector3{0, 0, 0});
@@ -493,6 +567,11 @@ void Runner::NoteScene() {
 }
 
 int Runner::Run() {
+    std::string refused;
+    if (!CheckOptions(o_, refused)) {
+        std::fprintf(stderr, "quelmora: %s\n", refused.c_str());
+        return 2;
+    }
     if (!o_.script.empty()) {
         std::ifstream f(o_.script);
         if (!f) {
@@ -517,6 +596,7 @@ int Runner::Run() {
     eng::ImageCodec::InstallTextureDecoder();
     eng::Compositor::Install();
     if (o_.xrFail) engine.Service<eng::XRFacilityService>().SetInitFails(true);
+    SetHead(eng::Quaternion::identity());  // looking straight ahead, the phone upright in the viewer
     auto& gallery = engine.Service<eng::GalleryService>();
     if (!o_.gallery.empty()) gallery.SetStorageRoot(o_.gallery);
     for (const auto& p : o_.picks)

@@ -14,6 +14,9 @@
 //   at SECONDS gyro-rate X Y Z [T]  the gyroscope rotation rate in rad/s; with T, back to 0 after T s
 //   at SECONDS pinch X Y FROM TO T  two fingers about (X, Y), FROM pixels apart, moving to TO apart over
 //                                 T seconds, then lifted
+// A gyro action moves the head; the runner feeds it to every head sensor in that sensor's own frame
+// (the XR head pose, the phone's attitude and, while a turn runs, its rotation rate, and the sensor
+// plug-in's angles), so each tracking type sees the same turn. The head starts looking straight ahead.
 // While a head turn or a timed rate runs (and half a second after), the runner logs the tracking
 // object's orientation every quarter second ("head: ..."); at each scene load it logs the eye cameras'
 // pixel rectangles ("eyes: ...").
@@ -60,17 +63,23 @@ struct ScriptAction {
     int line = 0;
 };
 
+inline constexpr double kMaxFps = 1000;
+
 // The options' help text.
 std::string Usage();
 // Reads the command line; false with a message for a bad option. `help` is set for --help.
 bool ParseOptions(int argc, char** argv, RunOptions& out, bool& help, std::string& error);
+// Checks what the options name before a run: the scene exists, the screenshot's folder takes a file,
+// the gallery folder exists, no pick is a folder. False with a message for the first that fails.
+bool CheckOptions(const RunOptions& options, std::string& error);
 // Reads a script; false with "line N: ..." for the first bad line.
 bool ParseScript(const std::string& text, std::vector<ScriptAction>& out, std::string& error);
 
 class Runner {
 public:
     explicit Runner(RunOptions options);
-    // Runs the app; the process exit status (0, or 1 when start-up failed).
+    // Runs the app; the process exit status (0; 1 when start-up failed; 2, with a message on stderr and
+    // before anything runs, when CheckOptions refuses the options or the script cannot be read).
     int Run();
 
     // Each "scene: NAME" line printed so far (tests read it).
@@ -83,6 +92,7 @@ private:
     void NoteScene();
     void StepMotion();
     void SetHead(const eng::Quaternion& q);
+    void SetHeadRate(const eng::Quaternion& from, const eng::Quaternion& to, double frameSeconds);
     void TraceHead();
     void NoteWorldMenu();
     qm::CanvasScene* Hub();
@@ -97,6 +107,8 @@ private:
         double from = 0, to = 0;  // game seconds
         float start[3] = {}, end[3] = {};
     } turn_;
+    eng::Quaternion head_ = eng::Quaternion::identity();  // the head, in the engine's frame
+    bool turnRate_ = false;  // the gyroscope's rate is the turn's, to be ended when the turn is
     double rateUntil_ = -1;  // game seconds at which a timed rotation rate ends
     double traceUntil_ = -1, nextTrace_ = 0;
     struct Pinch {

@@ -87,6 +87,62 @@ TEST(RunnerOptions, ReadsValuesAndRefusesBadOnes) {
     EXPECT_TRUE(help);
 }
 
+// Options that name what cannot work end the program with status 2 and a message before anything runs.
+TEST(RunnerOptions, RefusesWhatCannotWorkBeforeTheRun) {
+    const std::string dir = testing::TempDir() + "quelmora-options-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/clip.mp4") << "x";
+    auto parse = [](std::vector<std::string> args, qm::RunOptions& o, std::string& error) {
+        std::vector<char*> argv{const_cast<char*>("quelmora")};
+        for (auto& s : args) argv.push_back(s.data());
+        bool help = false;
+        return qm::ParseOptions(static_cast<int>(argv.size()), argv.data(), o, help, error);
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {{"--scene", "SceneNowhere"}, "--scene: no scene named \"SceneNowhere\" (there are: StartScene, "},
+        {{"--screenshot", dir + "/missing/shot.png"}, "--screenshot: no folder " + dir + "/missing to write into"},
+        {{"--screenshot", dir}, "--screenshot: " + dir + " is a folder, not a file"},
+        {{"--gallery", dir + "/nope"}, "--gallery: no folder " + dir + "/nope"},
+        {{"--gallery", dir + "/clip.mp4"}, "--gallery: no folder " + dir + "/clip.mp4"},
+        {{"--pick", dir + "/clip.mp4", "--pick", dir}, "--pick: " + dir + " is a folder; a pick answers with a file"},
+        {{"--frames", "1.5"}, "--frames needs a whole number above 0, not \"1.5\""},
+        {{"--frames", "0"}, "--frames needs a whole number above 0, not \"0\""},
+        {{"--frames", "2x"}, "--frames needs a whole number above 0, not \"2x\""},
+        {{"--fps", "1000.5"}, "--fps takes at most 1000 frames a second, not \"1000.5\""},
+        {{"--fps", "1e9"}, "--fps takes at most 1000 frames a second, not \"1e9\""},
+        {{"--scene", "SceneGeneralLR", "--screenshot", dir + "/shot.png", "--gallery", dir, "--pick", "cancel",
+          "--pick", dir + "/clip.mp4", "--fps", "1000", "--frames", "3"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        qm::RunOptions o;
+        o.data = dir + "/data";
+        o.quiet = true;
+        std::string error;
+        if (!parse(c.args, o, error)) {
+            EXPECT_EQ(error, c.message);  // main prints it and ends with 2
+            continue;
+        }
+        if (c.message.empty()) {
+            EXPECT_TRUE(qm::CheckOptions(o, error)) << error;
+            continue;
+        }
+        testing::internal::CaptureStderr();
+        qm::Runner run(o);
+        EXPECT_EQ(run.Run(), 2);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed.rfind("quelmora: " + c.message, 0), 0u) << printed;
+        EXPECT_TRUE(run.sceneLines().empty()) << "the run started";
+        EXPECT_FALSE(std::filesystem::exists(dir + "/data")) << "the run started";
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 namespace {
