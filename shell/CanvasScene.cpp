@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "media/playback/EventPanelBase.h"
+#include "media/playback/PlaybackState.h"
 #include "media/scenes/MiniCamCustom.h"
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
@@ -74,7 +74,7 @@ void CanvasScene::Awake() {
 eng::Object* CanvasScene::Panel() const { return gameObject()->child(0); }
 
 eng::Transform* CanvasScene::SlotAnchor() const {
-    std::size_t slot = EventPanelBase::currScreen;
+    std::size_t slot = PlaybackState::currScreen;
     if (slot >= MenuWorldParentTs.size()) return nullptr;
     return MenuWorldParentTs[slot].live();
 }
@@ -168,7 +168,7 @@ void CanvasScene::LoadingVoideoShow(bool isShow, bool isError, std::string msg) 
                     cam->transform()->SetParent(anchor, false);  // keeps its local placement under the anchor
                 else
                     eng::Log::Warning("ddd LoadingVoideoShow(): no anchor for slot " +
-                                      std::to_string(EventPanelBase::currScreen));
+                                      std::to_string(PlaybackState::currScreen));
             }
         }
         eng::Destroy(FormatErrorClone);
@@ -181,7 +181,7 @@ void CanvasScene::LoadingVoideoShow(bool isShow, bool isError, std::string msg) 
             eng::Transform* anchor = SlotAnchor();
             if (!anchor) {
                 eng::Log::Warning("ddd LoadingVoideoShow(): no anchor for slot " +
-                                  std::to_string(EventPanelBase::currScreen));
+                                  std::to_string(PlaybackState::currScreen));
                 anchor = transform();
             }
             FormatErrorClone = eng::Resources::Instantiate(eng::Resources::Load("Prefabs/FormatError"), anchor);
@@ -217,7 +217,7 @@ void CanvasScene::OnOpenMenu(int inx) {
         eng::Prefs::SetInt(kMenuBadgeKey, 1);
     }
     if (inx >= 0 && inx < 3)
-        EventPanelBase::currScreen = static_cast<std::uint8_t>(inx);
+        PlaybackState::currScreen = static_cast<std::uint8_t>(inx);
     else
         eng::Log::Warning("ddd OnOpenMenu(): no screen slot " + std::to_string(inx));
     if (CanvasWorld* w = canWorldScr.live()) w->OnMenuWorldClose();
@@ -233,14 +233,14 @@ void CanvasScene::SetCurrScreenForWorld() {
     eng::Transform* ray = CameraRayT.live();
     if (!pos || !ray) return;
     pos->SetPosition(ray->position());
-    switch (EventPanelBase::doubleType) {
+    switch (PlaybackState::doubleType) {
         case 1:
             if (eng::Transform* lr = ABPosLRT.live())
-                EventPanelBase::currScreen = pos->localPosition().x < lr->localPosition().x ? 1 : 2;
+                PlaybackState::currScreen = pos->localPosition().x < lr->localPosition().x ? 1 : 2;
             break;
         case 2:
             if (eng::Transform* ud = ABPosUDT.live())
-                EventPanelBase::currScreen = pos->localPosition().y < ud->localPosition().y ? 2 : 1;
+                PlaybackState::currScreen = pos->localPosition().y < ud->localPosition().y ? 2 : 1;
             break;
         default:
             break;
@@ -270,8 +270,8 @@ void CanvasScene::OnGyrPause(bool isPause) {
 
 bool CanvasScene::OnGyroscopeSwitch(bool isGet) {
     if (isGet) return isGyroscopeOn;
-    std::size_t slot = EventPanelBase::currScreen;
-    if (slot >= EventPanelBase::TempPath.size() || EventPanelBase::TempPath[slot].empty()) return isGyroscopeOn;
+    std::size_t slot = PlaybackState::currScreen;
+    if (slot >= PlaybackState::TempPath.size() || PlaybackState::TempPath[slot].empty()) return isGyroscopeOn;
     isGyroscopeOn = !isGyroscopeOn;
     if (eng::Object* g = gyroscopeG.live()) {
         if (g->GetComponent<gyroscope3D>())

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "media/library/CollectPanel.h"
-#include "media/playback/EventPanelBase.h"
 #include "media/playback/EventPanelPS.h"
+#include "media/playback/PlaybackState.h"
 #include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -60,8 +60,8 @@ eng::Transform* Menu::SceneCanvas() const {
 }
 
 std::string Menu::CurrentPath() const {
-    const auto& slots = isPsScene ? EventPanelPS::TempPath : EventPanelBase::TempPath;
-    std::size_t slot = EventPanelBase::currScreen;
+    const auto& slots = isPsScene ? EventPanelPS::TempPath : PlaybackState::TempPath;
+    std::size_t slot = PlaybackState::currScreen;
     return slot < slots.size() ? slots[slot] : std::string();
 }
 
@@ -145,7 +145,7 @@ void Menu::OnInit(CanvasScene* cScene, eng::Object* ep, std::vector<bool> enable
     if (eng::Object* buttons = Buttons4G.live(); buttons && CurrentPath().empty()) buttons->SetActive(false);
 
     CanvasScene* hub = cSceneScr.live();
-    int slot = EventPanelBase::currScreen;
+    int slot = PlaybackState::currScreen;
     if ((slot == 1 || slot == 2) && !(hub && hub->SceneName == "GeneralLR")) {
         ColourSlot(slot - 1, kSlotChosen);
         if (eng::Transform* select = ABSelectT.live()) select->gameObject()->SetActive(true);
@@ -237,8 +237,8 @@ void Menu::SwitchABScreen(int inx) {
         eng::Log::Warning("ddd SwitchABScreen(): no screen slot " + std::to_string(inx));
         return;
     }
-    if (EventPanelBase::currScreen == inx) return;
-    EventPanelBase::currScreen = static_cast<std::uint8_t>(inx);
+    if (PlaybackState::currScreen == inx) return;
+    PlaybackState::currScreen = static_cast<std::uint8_t>(inx);
     ColourSlot(inx - 1, kSlotChosen);
     ColourSlot(inx == 1 ? 1 : 0, kSlotOther);
     ShowGreenIndicator();

@@ -1,8 +1,8 @@
 #include "shell/MenuWorld.h"
 
 #include "media/library/CollectPanel.h"
-#include "media/playback/EventPanelBase.h"
 #include "media/playback/EventPanelPS.h"
+#include "media/playback/PlaybackState.h"
 #include "platform/device/Gallery.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -70,7 +70,7 @@ void MenuWorld::OnInit(CanvasWorld* canCam, eng::Transform* closeMenuPos, std::v
         eng::Destroy(PlayNextG);
         isPsScene = true;
     }
-    const int slot = EventPanelBase::currScreen;
+    const int slot = PlaybackState::currScreen;
     const std::string path = SlotPath(slot);
 
     if ((slot == 1 || slot == 2) && sceneName != "GeneralLR") {
@@ -95,7 +95,7 @@ void MenuWorld::DetectCollect(std::string path) {
 
 void MenuWorld::OnCollect() {
     eng::UiImage* image = collButImage.live();
-    const std::string path = SlotPath(EventPanelBase::currScreen);
+    const std::string path = SlotPath(PlaybackState::currScreen);
     if (!image || path.empty()) return;
     // The toggle trusts the heart on show; it does not read the favourites again.
     image->sprite = image->sprite == heartASpr ? heartBSpr : heartASpr;
@@ -165,12 +165,12 @@ void MenuWorld::OpenInView(const eng::TemplateRef& pre) {
 // ---- Screen slot ----
 
 void MenuWorld::SwitchABScreen(int inx) {
-    if (EventPanelBase::currScreen == inx) return;
+    if (PlaybackState::currScreen == inx) return;
     if (inx != 1 && inx != 2) {
         eng::Log::Warning("ddd SwitchABScreen(): no screen " + std::to_string(inx));
         return;
     }
-    EventPanelBase::currScreen = static_cast<std::uint8_t>(inx);
+    PlaybackState::currScreen = static_cast<std::uint8_t>(inx);
     if (CanvasWorld* w = canWorScr.live()) w->gameObject()->SendMessage("SwitchABScreenForMenuWorld", inx);
     ColourSelector(inx - 1, kSelected);
     ColourSelector(inx == 1 ? 1 : 0, kUnselected);
@@ -200,7 +200,7 @@ eng::Object* MenuWorld::Panel() const {
 }
 
 const std::array<std::string, 3>& MenuWorld::Slots() const {
-    return isPsScene ? EventPanelPS::TempPath : EventPanelBase::TempPath;
+    return isPsScene ? EventPanelPS::TempPath : PlaybackState::TempPath;
 }
 
 std::string MenuWorld::SlotPath(int slot) const {

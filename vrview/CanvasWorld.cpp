@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "media/playback/EventPanelBase.h"
+#include "media/playback/PlaybackState.h"
 #include "platform/device/Input.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -166,7 +166,7 @@ eng::Transform* CanvasWorld::Anchor(int slot) const {
 
 void CanvasWorld::HideOpenMenuButtons() const {
     if (!OpenMenuPanelGs[0]) return;
-    if (EventPanelBase::doubleType != 0) {
+    if (PlaybackState::doubleType != 0) {
         SetActive(OpenMenuPanelGs[1], false);
         SetActive(OpenMenuPanelGs[2], false);
     } else {
@@ -208,9 +208,9 @@ void CanvasWorld::MenuWorldOX() {
     }
     HideOpenMenuButtons();
     CloseScreenMenu();
-    if (EventPanelBase::doubleType != 0)
+    if (PlaybackState::doubleType != 0)
         if (CanvasScene* hub = canSceneScr.live()) hub->SetCurrScreenForWorld();
-    if (!OpenAt(EventPanelBase::currScreen)) return;
+    if (!OpenAt(PlaybackState::currScreen)) return;
     if (eng::ScrollRect* s = ScrollRectCom.live()) s->SetEnabled(false);
 }
 
@@ -222,7 +222,7 @@ void CanvasWorld::MenuWorldOXInx(int inx) {
     }
     HideOpenMenuButtons();
     CloseScreenMenu();
-    EventPanelBase::currScreen = static_cast<std::uint8_t>(inx);
+    PlaybackState::currScreen = static_cast<std::uint8_t>(inx);
     OpenAt(inx);
 }
 
@@ -235,7 +235,7 @@ void CanvasWorld::OnMenuWorldClose() {
     MenuWorldClone = nullptr;
     if (eng::ScrollRect* s = ScrollRectCom.live()) s->SetEnabled(true);
     if (OpenMenuPanelGs[0]) {
-        if (EventPanelBase::currScreen != 0) {
+        if (PlaybackState::currScreen != 0) {
             SetActive(OpenMenuPanelGs[1], true);
             SetActive(OpenMenuPanelGs[2], true);
         } else {

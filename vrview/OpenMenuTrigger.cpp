@@ -1,6 +1,6 @@
 #include "vrview/OpenMenuTrigger.h"
 
-#include "media/playback/EventPanelBase.h"
+#include "media/playback/PlaybackState.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -11,7 +11,7 @@ namespace qm {
 
 namespace {
 
-bool SingleSlot() { return EventPanelBase::currScreen == 0; }
+bool SingleSlot() { return PlaybackState::currScreen == 0; }
 
 void SetActive(eng::Object* o, bool on) {
     if (o) o->SetActive(on);

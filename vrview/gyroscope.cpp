@@ -51,7 +51,7 @@ void gyroscope::Update() {
     if (!rect) return;
     float zoom = 1.f;
     if (EventPanelBase* panel = epb.live())
-        if (EventPanelBase::currScreen < panel->scaleV.size()) zoom = panel->scaleV[EventPanelBase::currScreen];
+        if (PlaybackState::currScreen < panel->scaleV.size()) zoom = panel->scaleV[PlaybackState::currScreen];
     float s = std::max(zoom, 1.f) * kShiftPerRate;
     eng::Vector3 r = gyro.rotationRate();
     // No frame factor: the shift is a fixed amount per frame for a given rate.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "media/playback/EventPanelBase.h"
+#include "media/playback/PlaybackState.h"
 #include "platform/device/XRFacility.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -159,8 +159,8 @@ eng::Routine gyroscope3D::ShowGAccPrompt() {
         co_await eng::WaitForSeconds(1);
     } else {
         while (true) {
-            std::size_t slot = EventPanelBase::currScreen;
-            if (slot < EventPanelBase::TempPath.size() && !EventPanelBase::TempPath[slot].empty()) break;
+            std::size_t slot = PlaybackState::currScreen;
+            if (slot < PlaybackState::TempPath.size() && !PlaybackState::TempPath[slot].empty()) break;
             co_await eng::WaitForSeconds(1);
         }
     }

@@ -14,7 +14,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/Statics.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
@@ -30,21 +29,7 @@
 
 namespace qm {
 
-std::array<std::string, 3> EventPanelBase::TempPath{};
-std::array<bool, 3> EventPanelBase::isVideoPath{};
-std::uint8_t EventPanelBase::currScreen = 0;
-std::uint8_t EventPanelBase::doubleType = 0;
-bool EventPanelBase::isDouble = false;
-
 namespace {
-
-const bool kPlaybackStateReset = eng::Statics::Register([] {
-    EventPanelBase::TempPath = {};
-    EventPanelBase::isVideoPath = {};
-    EventPanelBase::currScreen = 0;
-    EventPanelBase::doubleType = 0;
-    EventPanelBase::isDouble = false;
-});
 
 constexpr float kTapWindow = 0.25f;
 constexpr float kBarHideDelay = 3.f;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "media/playback/PlaybackState.h"
 #include "media/playback/ScreenSlot.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Maths.h"
@@ -38,22 +39,11 @@ namespace qm {
 class CanvasScene;
 class MenuWorld;
 
-class EventPanelBase : public eng::Component {
+// The PlaybackState statics are the panel's own: EventPanelBase::TempPath, currScreen, ...
+class EventPanelBase : public eng::Component, public PlaybackState {
     QM_COMPONENT(EventPanelBase, eng::Component)
 public:
     static void Bind(eng::ClassBinder<EventPanelBase>& b);
-
-    // ---- PlaybackState: memory only, survives scene loads ----
-    // Path of the file shown in each ScreenSlot; "" = empty. Written once the file has opened.
-    static std::array<std::string, 3> TempPath;
-    // The slot holds a video (true) or a picture (false).
-    static std::array<bool, 3> isVideoPath;
-    // The ScreenSlot that commands act on.
-    static std::uint8_t currScreen;
-    // The ScreenLayout.
-    static std::uint8_t doubleType;
-    // doubleType > 0.
-    static bool isDouble;
 
     EventPanelBase();
 
