@@ -36,8 +36,6 @@ public:
     static int currentVolume;  // the index last read
 
     eng::Ref<eng::VideoPlayer> mPlayer;  // the player whose own volume the bar sets; empty: the phone's
-    // The same handle under the name the menu tests read.
-    eng::Ref<eng::VideoPlayer>& mediaPlayer = mPlayer;
 
     // The brightness bar shows the stored brightness (0.6 when none is stored).
     void Start() override;

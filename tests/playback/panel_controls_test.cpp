@@ -196,7 +196,7 @@ TEST_F(MenuSyncTest, AVideoShowsTheBarsAndReportsThePlayState) {
     EXPECT_EQ(panel->MenuWorldClone.live(), menu);
     EXPECT_TRUE(menu->progressBarG->activeSelf());
     EXPECT_TRUE(menu->SoundVolumeG->activeSelf());
-    EXPECT_FALSE(menu->SoundVolumeG->GetComponent<qm::SystemVolume>()->mediaPlayer) << "slot 0: the phone's volume";
+    EXPECT_FALSE(menu->SoundVolumeG->GetComponent<qm::SystemVolume>()->mPlayer) << "slot 0: the phone's volume";
     EXPECT_EQ(menuRec->playAndPause, std::vector<bool>{true});
     EXPECT_NEAR(menu->progressBarG->GetComponent<qm::VRBoxButtonsProgressBar>()->progress, 0.25f, 0.01f);
 
@@ -209,7 +209,7 @@ TEST_F(MenuSyncTest, ScreenAOrBHandsItsOwnPlayerToTheVolumeBar) {
     ShowVideo(2, "/v/b.mp4", 30, /*play=*/false);
     EventPanelBase::currScreen = 2;
     panel->MenuWorldInit(menu);
-    EXPECT_EQ(menu->SoundVolumeG->GetComponent<qm::SystemVolume>()->mediaPlayer.live(), players[2]);
+    EXPECT_EQ(menu->SoundVolumeG->GetComponent<qm::SystemVolume>()->mPlayer.live(), players[2]);
     EXPECT_EQ(menuRec->playAndPause, std::vector<bool>{false});
 }
 
