@@ -15,7 +15,8 @@
 // "OnSysUIShow" true the panel sends is matched by exactly one false, sent when it is destroyed.
 //
 // Handlers: "OnClose", "OnManagemet", "OnImport", "OnOpenSysAlbumWor", "OnScrBarUp", "OnScrBarDown",
-// "OnScrBarCenter" (float), "receiveImport" (text list), "OnImportWor", "AddFormWorPath" (album).
+// "OnScrBarCenter" (float), "receiveImport" (text list), "OnImportWor" (no argument: it imports
+// formWorPaths, which the album's cells fill through AddFormWorPath on every mark and unmark).
 // Routines: "OnLoad2", "Importing2". Settings: "_isNextPlayRecords", "_LongPressPAPrompt".
 #pragma once
 #include <cstddef>

@@ -138,13 +138,15 @@ void PhotoAlbumImages::OnClick() {
         return;
     }
     if (album->pickMode || collPanelClone) {
+        // The favourites panel keeps the marks; its import takes them when the album is done.
+        CollectPanel* favourites = collPanelClone.live();
         if (eng::Object* mark = checkMarkClone.live()) {
             eng::Destroy(mark);
             checkMarkClone.Reset();
-            album->AddPickPath(path, false);
+            if (favourites) favourites->AddFormWorPath(path, false);
         } else {
             checkMarkClone = eng::Resources::Instantiate(checkMarkPre, transform());
-            album->AddPickPath(path, true);
+            if (favourites) favourites->AddFormWorPath(path, true);
         }
         return;
     }

@@ -215,8 +215,8 @@ void SystemAlbum::OnClose() {
 }
 
 void SystemAlbum::CollectDone() {
-    // The marked paths ride along; a receiver without a parameter ignores them.
-    if (CollectPanel* p = collPanelClone.live()) p->gameObject()->SendMessage("OnImportWor", pickPaths);
+    // The marks are the panel's already (AddFormWorPath on each click).
+    if (CollectPanel* p = collPanelClone.live()) p->gameObject()->SendMessage("OnImportWor");
     eng::Destroy(gameObject());
 }
 
@@ -466,12 +466,6 @@ void SystemAlbum::OnImagesPick(const std::string& message, const std::string& na
         if (eng::Object* panel = cw->EventPanelG.live()) panel->SendMessage(message, CanvasWorld::NewFolderPath + name);
     ShowMenuAgain();
     eng::Destroy(gameObject());
-}
-
-void SystemAlbum::AddPickPath(const std::string& path, bool isAdd) {
-    auto it = std::find(pickPaths.begin(), pickPaths.end(), path);
-    if (isAdd && it == pickPaths.end()) pickPaths.push_back(path);
-    else if (!isAdd && it != pickPaths.end()) pickPaths.erase(it);
 }
 
 }  // namespace qm

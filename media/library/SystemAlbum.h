@@ -12,7 +12,8 @@
 //   ignored.
 // - A file click opens it in the playback panel ("LoadMovie" / "GetTexture2D" to
 //   CanvasWorld::EventPanelG) and closes the album. In pick mode ("formCollectOpen") clicks mark files
-//   instead, and Done hands the marked paths to the favourites panel ("OnImportWor", with the paths).
+//   instead (each mark and unmark is handed to the favourites panel's `AddFormWorPath`), and Done
+//   tells the panel to import them ("OnImportWor", no argument).
 // - Opening sends "OnSysUIShow" true to the playback panel, destruction false (once each).
 // - Each frame: "Fire2" released closes; the axis "Vertical" pages once per deflection (above 0.5 up,
 //   below -0.5 down).
@@ -79,7 +80,6 @@ public:
     eng::Ref<CollectPanel> collPanelClone;
     bool pickMode = false;               // set once by "formCollectOpen"
     std::vector<eng::Ref<PhotoAlbumImages>> LoadList;
-    std::vector<std::string> pickPaths;  // pick mode: the marked files, in marking order
     int windowLoads = 0;                 // window loads started (diagnostics, tests)
 
     // ---- Handlers ----
@@ -99,8 +99,6 @@ public:
     // Opens listing entry `index` (`name`) with `message` ("LoadMovie" / "GetTexture2D").
     void OnImagesPick(const std::string& message, const std::string& name, int index);
 
-    // Pick mode: marks or unmarks a file for the import.
-    void AddPickPath(const std::string& path, bool isAdd);
     void SetPreThumbnailT2Ds(int inx, eng::Texture2D* t2d);
 
     bool loading() const;

@@ -15,6 +15,7 @@
 #include "media/library/ThumbnailMaker.h"
 #include "platform/device/Gallery.h"
 #include "platform/device/Input.h"
+#include "platform/engine/AppFolders.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -49,15 +50,12 @@ public:
     static void Bind(eng::ClassBinder<PanelProbe>& b) {
         b.Method("OnSysUIShow", &PanelProbe::OnSysUIShow)
             .Method("LoadMovie", &PanelProbe::LoadMovie)
-            .Method("GetTexture2D", &PanelProbe::GetTexture2D)
-            .Method("OnImportWor", &PanelProbe::OnImportWor);
+            .Method("GetTexture2D", &PanelProbe::GetTexture2D);
     }
     std::vector<std::string> got;
-    std::vector<std::string> imported;
     void OnSysUIShow(bool on) { got.push_back(on ? "cover" : "uncover"); }
     void LoadMovie(std::string p) { got.push_back("LoadMovie " + p); }
     void GetTexture2D(std::string p) { got.push_back("GetTexture2D " + p); }
-    void OnImportWor(std::vector<std::string> paths) { imported = paths; }
 };
 
 void Touch(const std::string& path, const std::string& bytes = "") { std::ofstream(path, std::ios::binary) << bytes; }
@@ -317,31 +315,55 @@ TEST_F(AlbumTest, FiltersDimAndDisableTheirCells) {
     EXPECT_EQ(v->GetComponent<eng::UiImage>()->color, eng::Color::white());
 }
 
+// The headset favourites panel imports from the album: each mark and unmark goes to the panel's list
+// at once, and Done has it import that list.
 TEST_F(AlbumTest, PickModeMarksFilesAndDoneHandsThemOver) {
     WritePng(storage + "a.png", 8, 8);
     WritePng(storage + "b.png", 8, 8);
-    qm::CollectPanel* favourites = nullptr;
-    PanelProbe* favouritesProbe = nullptr;
-    world.Build([&] {
-        Object* o = Object::CreateUI("CollectPanelWorld", worldObj);
-        favourites = o->AddComponent<qm::CollectPanel>();
-        favouritesProbe = o->AddComponent<PanelProbe>();
-    });
-    Open(false);
-    album->gameObject()->SendMessage("formCollectOpen", favourites);
+    WritePng(storage + "c.png", 8, 8);
+    Object* favObj = eng::Resources::Instantiate(eng::TemplateRef{"Prefabs/CollectPanelWorld"}, panels->transform());
+    ASSERT_NE(favObj, nullptr);
+    eng::Ref<qm::CollectPanel> favourites(favObj->GetComponent<qm::CollectPanel>());
+    for (int i = 0; i < 100 && !favourites->loaded(); ++i) world.Step();
+    favourites->OnOpenSysAlbumWor();
+    album = panels->transform()->GetChild(panels->transform()->childCount() - 1)->gameObject()->GetComponent<SystemAlbum>();
+    ASSERT_NE(album, nullptr);
+    EXPECT_FLOAT_EQ(album->transform()->localPosition().z, -8);
+    EXPECT_EQ(album->collPanelClone.get(), favourites.get());
     EXPECT_FALSE(album->RefreshG->activeSelf());
     EXPECT_TRUE(album->DoneG->activeSelf());
     Settle();
-    Click(Cell("a.png"));
-    Click(Cell("b.png"));
-    Click(Cell("b.png"));  // marked again: unmarked
-    EXPECT_EQ(album->pickPaths, std::vector<std::string>{storage + "a.png"});
-    EXPECT_EQ(panel->got, std::vector<std::string>{"cover"});  // nothing opened
+
+    struct Mark {
+        const char* cell;
+        std::vector<std::string> marked;  // the panel's list after the click
+    };
+    const Mark marks[] = {
+        {"a.png", {storage + "a.png"}},
+        {"b.png", {storage + "a.png", storage + "b.png"}},
+        {"b.png", {storage + "a.png"}},  // marked again: unmarked
+        {"c.png", {storage + "a.png", storage + "c.png"}},
+    };
+    for (const Mark& m : marks) {
+        Click(Cell(m.cell));
+        EXPECT_EQ(favourites->formWorPaths, m.marked) << m.cell;
+    }
+    EXPECT_EQ(panel->got, (std::vector<std::string>{"cover", "cover"}));  // nothing opened
     eng::Ref<SystemAlbum> held(album);
     album->CollectDone();
     world.Step();
-    EXPECT_EQ(favouritesProbe->imported, std::vector<std::string>{storage + "a.png"});
     EXPECT_FALSE(held);
+    EXPECT_TRUE(favourites->formWorPaths.empty());
+    world.Run(1);
+    const std::vector<std::string> want{storage + "c.png", storage + "a.png"};
+    ASSERT_TRUE(qm::SystemAlbumBase::PAImagePathNames_Coll);
+    EXPECT_EQ(*qm::SystemAlbumBase::PAImagePathNames_Coll, want);
+    std::ifstream in(eng::AppFolders::DataFolder() + "/PlayRecords.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), want[0] + "|" + want[1] + "|");
+    Object* content = favourites->ContentRecT->gameObject();
+    ASSERT_EQ(content->childCount(), 2);
+    EXPECT_EQ(content->child(0)->name(), want[0]);
+    EXPECT_EQ(content->child(1)->name(), want[1]);
 }
 
 TEST_F(AlbumTest, PicturesAreReducedAndCachedForTheNextOpening) {
