@@ -265,16 +265,56 @@ TEST(HttpServiceTeardown, AbortsRunningRequests) {
 
 // ---- Time-outs and redirects ----
 
+// A loopback port whose accept queue is full: the kernel drops further connection attempts, so a
+// connect hangs until its time-out.
+class FullBacklog {
+public:
+    FullBacklog() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        listen(listener_, 0);
+        for (int& fd : fillers_) {
+            fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        }
+    }
+    ~FullBacklog() {
+        for (int fd : fillers_) close(fd);
+        close(listener_);
+    }
+    int port = 0;
+
+private:
+    int listener_ = -1;
+    int fillers_[4] = {};
+};
+
 TEST_F(HttpClientTest, APeerThatNeverAnswersEndsInTheErrorPath) {
-    ASSERT_TRUE(eng::AppConfig::LoadText(R"({"httpLowSpeedSeconds": 1})"));
+    ASSERT_TRUE(eng::AppConfig::LoadText(R"({"httpLowSpeedSeconds": 1, "httpConnectTimeoutMs": 300})"));
+    FullBacklog backlog;
+    struct Case {
+        const char* name;
+        std::shared_ptr<HttpRequest> req;
+        const char* error;  // a fragment of the message
+    };
+    const std::vector<Case> cases = {
+        {"GET answered never", HttpRequest::Get(server.base() + "/gate"), "too slow"},
+        {"POST answered never", HttpRequest::PostForm(server.base() + "/gate", {{"a", "b"}}), "too slow"},
+        {"connect that hangs", HttpRequest::Get("http://127.0.0.1:" + std::to_string(backlog.port) + "/"), "Failed to connect"},
+    };
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<std::shared_ptr<HttpRequest>> reqs = {
-        HttpRequest::Get(server.base() + "/gate"), HttpRequest::PostForm(server.base() + "/gate", {{"a", "b"}})};
-    for (const auto& req : reqs) req->Send();
-    for (const auto& req : reqs) {
-        ASSERT_TRUE(StepUntilDone(req)) << req->method() << " still waits";
-        EXPECT_TRUE(req->failed()) << req->method();
-        EXPECT_EQ(req->status(), 0) << req->method();
+    for (const auto& c : cases) c.req->Send();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(StepUntilDone(c.req)) << c.name << ": still waits";
+        EXPECT_TRUE(c.req->failed()) << c.name;
+        EXPECT_NE(c.req->error().find(c.error), std::string::npos) << c.name << ": " << c.req->error();
+        EXPECT_EQ(c.req->status(), 0) << c.name;
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
     EXPECT_EQ(world.engine().Service<eng::HttpService>().running(), 0u);
