@@ -25,6 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/CanvasWalk.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
@@ -44,109 +45,23 @@ using raster::ScreenVertex;
 
 namespace {
 
-// ---- The scene as drawn ----
+// ---- What a frame draws, chosen and ordered once ----
 
+// A graphic to draw, with its canvas's reference pixels per unit.
 struct UiItem {
-    Graphic* graphic = nullptr;
-    int sortingOrder = 0;
-    int drawOrder = 0;
-    float alpha = 1.f;                  // canvas groups
-    std::vector<RectTransform*> masks;  // outermost first
-};
-
-struct CanvasBatch {
-    enum class Kind { Overlay, CameraSpace, World } kind = Kind::Overlay;
-    Canvas* root = nullptr;
-    Camera* camera = nullptr;  // CameraSpace
-    int walkOrder = 0;
+    const CanvasGraphic* graphic = nullptr;
     float referencePixelsPerUnit = 100.f;
-    std::vector<UiItem> items;
 };
-
-struct SceneContent {
-    std::vector<CanvasBatch> canvases;
-    std::vector<MeshRenderer*> meshes;
-};
-
-struct WalkState {
-    int sortingOrder = 0;
-    float alpha = 1.f;
-    std::vector<RectTransform*> masks;
-};
-
-// Mirrors the pointer event system's walk, so what is drawn on top is what is hit.
-void CollectUi(Object* o, WalkState st, bool canvasRoot, int& counter, std::vector<UiItem>& out) {
-    if (!o->IsAlive() || !o->activeSelf()) return;
-    if (!canvasRoot)
-        if (Canvas* c = o->GetComponent<Canvas>()) {
-            if (!c->enabled()) return;  // a switched-off canvas draws nothing below it
-            if (c->overrideSorting) st.sortingOrder = c->sortingOrder;
-        }
-    for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        st.alpha = g->ignoreParentGroups ? g->alpha() : st.alpha * g->alpha();
-    }
-    Mask* mask = o->GetComponent<Mask>();
-    if (mask && !mask->enabled()) mask = nullptr;
-    for (Graphic* g : o->GetComponents<Graphic>()) {
-        int order = counter++;
-        if (!g->enabled()) continue;
-        if (mask && !mask->showMaskGraphic) continue;
-        out.push_back({g, st.sortingOrder, order, st.alpha, st.masks});
-    }
-    if (mask && mask->rectTransform()) st.masks.push_back(mask->rectTransform());
-    // A copy: the child list is not ours to hold while drawing code runs.
-    std::vector<Transform*> children = o->transform()->children();
-    for (Transform* t : children) CollectUi(t->gameObject(), st, false, counter, out);
-}
-
-void Walk(Object* o, int& counter, SceneContent& scene) {
-    if (!o->IsAlive() || !o->activeSelf()) return;
-    if (Canvas* c = o->GetComponent<Canvas>()) {
-        if (!c->enabled()) return;
-        CanvasBatch b;
-        b.root = c;
-        b.walkOrder = static_cast<int>(scene.canvases.size());
-        if (c->renderMode() == Canvas::RenderMode::WorldSpace) {
-            b.kind = CanvasBatch::Kind::World;
-        } else if (c->renderMode() == Canvas::RenderMode::ScreenSpaceCamera) {
-            Camera* cam = c->worldCamera.live();
-            // Without its camera a camera canvas is drawn as an overlay.
-            if (cam && cam->isActiveAndEnabled()) {
-                b.kind = CanvasBatch::Kind::CameraSpace;
-                b.camera = cam;
-            }
-        }
-        if (CanvasScaler* s = o->GetComponent<CanvasScaler>(); s && s->enabled() && s->referencePixelsPerUnit > 0)
-            b.referencePixelsPerUnit = s->referencePixelsPerUnit;
-        WalkState st;
-        st.sortingOrder = c->sortingOrder;
-        st.alpha = CanvasGroup::GroupAlpha(o->parent());
-        CollectUi(o, st, true, counter, b.items);
-        scene.canvases.push_back(std::move(b));
-        return;
-    }
-    for (MeshRenderer* r : o->GetComponents<MeshRenderer>())
-        if (r->enabled()) scene.meshes.push_back(r);
-    std::vector<Transform*> children = o->transform()->children();
-    for (Transform* t : children) Walk(t->gameObject(), counter, scene);
-}
-
-SceneContent CollectScene(Engine& engine) {
-    SceneContent scene;
-    int counter = 0;
-    for (Object* root : engine.RootObjects()) Walk(root, counter, scene);
-    return scene;
-}
 
 bool InMask(int cullingMask, int layer) {
     return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u);
 }
 
-void SortItems(std::vector<const UiItem*>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const UiItem* a, const UiItem* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->drawOrder < b->drawOrder;
+// In sorting order, then hierarchy order (as the pointer events rank them).
+void SortItems(std::vector<UiItem>& items) {
+    std::stable_sort(items.begin(), items.end(), [](const UiItem& a, const UiItem& b) {
+        if (a.graphic->sortingOrder != b.graphic->sortingOrder) return a.graphic->sortingOrder < b.graphic->sortingOrder;
+        return a.graphic->drawOrder < b.graphic->drawOrder;
     });
 }
 
@@ -370,12 +285,65 @@ std::string TextKey(const Text& t, const TextSettings& s, float w, float h, Vect
 
 // ---- The compositor ----
 
+// Everything the cameras and the overlay draw in one frame, from one walk of the scene.
+struct Compositor::FrameContent {
+    struct WorldCanvas {
+        Canvas* root = nullptr;
+        std::vector<UiItem> items;  // in drawing order
+    };
+    std::vector<WalkedCanvas> walked;  // owns the graphics the lists point at
+    std::vector<MeshRenderer*> meshes;
+    std::vector<WorldCanvas> world;  // in walk order; each camera orders them by distance
+    std::vector<std::pair<Camera*, std::vector<UiItem>>> cameraCanvases;  // per camera, in drawing order
+    std::vector<UiItem> overlay;                                           // in drawing order
+
+    static FrameContent Collect(const Engine& engine) {
+        FrameContent f;
+        f.walked = CanvasWalk::Walk(engine, [&f](Object* o) {
+            for (MeshRenderer* r : o->GetComponents<MeshRenderer>())
+                if (r->enabled()) f.meshes.push_back(r);
+        });
+        for (const WalkedCanvas& w : f.walked) {
+            Canvas* c = w.canvas;
+            float ppu = 100.f;
+            if (CanvasScaler* s = c->gameObject()->GetComponent<CanvasScaler>(); s && s->enabled() && s->referencePixelsPerUnit > 0)
+                ppu = s->referencePixelsPerUnit;
+            std::vector<UiItem> items;
+            for (const CanvasGraphic& g : w.graphics)
+                if (!g.hiddenMaskGraphic) items.push_back({&g, ppu});
+            if (c->renderMode() == Canvas::RenderMode::WorldSpace) {
+                SortItems(items);
+                f.world.push_back({c, std::move(items)});
+                continue;
+            }
+            Camera* cam = c->renderMode() == Canvas::RenderMode::ScreenSpaceCamera ? c->worldCamera.live() : nullptr;
+            // Without its camera a camera canvas is drawn as an overlay.
+            std::vector<UiItem>* into = &f.overlay;
+            if (cam && cam->isActiveAndEnabled()) {
+                auto it = std::find_if(f.cameraCanvases.begin(), f.cameraCanvases.end(),
+                                       [cam](const auto& e) { return e.first == cam; });
+                if (it == f.cameraCanvases.end()) it = f.cameraCanvases.insert(it, {cam, {}});
+                into = &it->second;
+            }
+            into->insert(into->end(), items.begin(), items.end());
+        }
+        SortItems(f.overlay);
+        for (auto& [cam, items] : f.cameraCanvases) SortItems(items);
+        return f;
+    }
+};
+
+
 struct Compositor::Impl {
     Shading shading;
     std::unordered_map<std::uint64_t, TextEntry> texts;
     std::int64_t frame = 0;
     DrawList list;
     raster::DepthBuffer depth;
+    std::unique_ptr<FrameContent> content;  // the last walk, with the frame and render pass it was made in
+    std::int64_t contentFrame = -1;
+    std::uint64_t contentPass = 0;
+    bool contentOutsidePass = false;
 
     // A 2D placement: local -> target pixels for screen-space drawing.
     struct Flat {
@@ -402,7 +370,7 @@ struct Compositor::Impl {
 
     // The item as textured quads. `toTarget` maps the graphic's local space to target pixels when
     // the drawing is flat (null for world space, where texts are rasterised at one pixel per unit).
-    bool Prim(const UiItem& item, float refPpu, const Matrix4x4* toTarget, UiPrim& p, Stats& stats) {
+    bool Prim(const CanvasGraphic& item, float refPpu, const Matrix4x4* toTarget, UiPrim& p, Stats& stats) {
         Graphic* g = item.graphic;
         RectTransform* rt = g->rectTransform();
         if (!rt) return false;
@@ -481,18 +449,20 @@ struct Compositor::Impl {
     }
 
     // Screen-space graphics (overlay or camera canvas) onto a flat target.
-    void AddFlatItems(const std::vector<const UiItem*>& items, const std::vector<float>& refPpu, const Flat& flat,
-                      const PixelRect& area, Stats& stats) {
+    void AddFlatItems(const std::vector<UiItem>& items, const Flat& flat, const PixelRect& area, Stats& stats) {
         Matrix4x4 map = Matrix4x4::Scale(Vector3(flat.sx, flat.sy, 1));
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const UiItem& item = *items[i];
+        for (const UiItem& placed : items) {
+            const CanvasGraphic& item = *placed.graphic;
+            if (!item.graphic->IsAlive()) continue;
             RectTransform* rt = item.graphic->rectTransform();
             if (!rt) continue;
             Matrix4x4 toTarget = map * rt->localToWorldMatrix();
             UiPrim p;
-            if (!Prim(item, refPpu[i], &toTarget, p, stats)) continue;
+            if (!Prim(item, placed.referencePixelsPerUnit, &toTarget, p, stats)) continue;
             PixelRect clip = flat.clip;
-            for (RectTransform* m : item.masks) {
+            for (const Mask* mask : item.masks) {
+                RectTransform* m = mask->rectTransform();
+                if (!m) continue;
                 Rect r = m->WorldRect();
                 clip = clip.Intersect(PixelRect::FromRect(
                     Rect::MinMaxRect(r.xMin() * flat.sx, r.yMin() * flat.sy, r.xMax() * flat.sx, r.yMax() * flat.sy)));
@@ -523,8 +493,9 @@ struct Compositor::Impl {
     }
 
     // World-space graphics, depth-tested against what is already drawn.
-    void AddWorldItem(const UiItem& item, float refPpu, const Matrix4x4& viewProj, const raster::Viewport& vp,
+    void AddWorldItem(const CanvasGraphic& item, float refPpu, const Matrix4x4& viewProj, const raster::Viewport& vp,
                       const PixelRect& clip, Stats& stats) {
+        if (!item.graphic->IsAlive()) return;
         RectTransform* rt = item.graphic->rectTransform();
         if (!rt) return;
         UiPrim p;
@@ -533,7 +504,9 @@ struct Compositor::Impl {
         Matrix4x4 toLocal = rt->worldToLocalMatrix();
         // Masks clip in the graphic's own plane.
         std::vector<Rect> maskRects;
-        for (RectTransform* m : item.masks) {
+        for (const Mask* mask : item.masks) {
+            RectTransform* m = mask->rectTransform();
+            if (!m) continue;
             float inf = Mathf::Infinity;
             float x0 = inf, y0 = inf, x1 = -inf, y1 = -inf;
             for (const Vector3& w : m->GetWorldCorners()) {
@@ -683,6 +656,22 @@ Image& Compositor::RenderFrame() {
     return render.ScreenImage();
 }
 
+const Compositor::FrameContent& Compositor::Content() {
+    // One walk serves every camera of a pass of the render service and the overlay after it; a camera
+    // rendered on its own (outside a pass) walks the scene as it is then.
+    RenderService& render = engine_.Service<RenderService>();
+    Impl& im = *impl_;
+    const bool inPass = render.renderingAll();
+    const bool fresh = im.content && im.contentFrame == im.frame && im.contentPass == render.passes();
+    if (!fresh || (!inPass && im.contentOutsidePass)) {
+        im.content = std::make_unique<FrameContent>(FrameContent::Collect(engine_));
+        im.contentFrame = im.frame;
+        im.contentPass = render.passes();
+        im.contentOutsidePass = !inPass;
+    }
+    return *im.content;
+}
+
 void Compositor::DrawCamera(Camera& camera, Image& target, const PixelRect& rect) {
     if (relayout_ && !laidOut_) {
         if (UiLayout* layout = engine_.FindService<UiLayout>()) layout->Rebuild();
@@ -692,82 +681,56 @@ void Compositor::DrawCamera(Camera& camera, Image& target, const PixelRect& rect
     if (&target == &render.ScreenImage()) screenDrawn_ = true;
     if (rect.empty()) return;
 
-    SceneContent scene = CollectScene(engine_);
+    const FrameContent& content = Content();
     Impl& im = *impl_;
     Rect pr = camera.pixelRect();
     raster::Viewport vp{pr.x, pr.y, pr.width, pr.height};
     Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    im.depth.Reset(rect);
 
     // Meshes write depth; then world canvases, farthest canvas first, test against it.
-    for (MeshRenderer* r : scene.meshes)
-        if (InMask(camera.cullingMask, r->gameObject()->layer())) im.AddMesh(*r, viewProj, vp, rect);
+    for (MeshRenderer* r : content.meshes)
+        if (r->IsAlive() && InMask(camera.cullingMask, r->gameObject()->layer())) im.AddMesh(*r, viewProj, vp, rect);
 
-    std::vector<const CanvasBatch*> world;
-    for (const CanvasBatch& b : scene.canvases)
-        if (b.kind == CanvasBatch::Kind::World) world.push_back(&b);
+    std::vector<const FrameContent::WorldCanvas*> world;
+    for (const FrameContent::WorldCanvas& w : content.world) world.push_back(&w);
     Vector3 eye = camera.transform()->position();
-    auto distance = [&](const CanvasBatch* b) { return (b->root->transform()->position() - eye).Magnitude(); };
-    std::stable_sort(world.begin(), world.end(), [&](const CanvasBatch* a, const CanvasBatch* b) {
+    auto distance = [&](const FrameContent::WorldCanvas* w) { return (w->root->transform()->position() - eye).Magnitude(); };
+    std::stable_sort(world.begin(), world.end(), [&](const FrameContent::WorldCanvas* a, const FrameContent::WorldCanvas* b) {
         if (a->root->sortingOrder != b->root->sortingOrder) return a->root->sortingOrder < b->root->sortingOrder;
         return distance(a) > distance(b);
     });
-    for (const CanvasBatch* b : world) {
-        std::vector<const UiItem*> items;
-        for (const UiItem& it : b->items)
-            if (InMask(camera.cullingMask, it.graphic->gameObject()->layer())) items.push_back(&it);
-        SortItems(items);
-        for (const UiItem* it : items) im.AddWorldItem(*it, b->referencePixelsPerUnit, viewProj, vp, rect, building_);
+    for (const FrameContent::WorldCanvas* w : world)
+        for (const UiItem& it : w->items)
+            if (InMask(camera.cullingMask, it.graphic->graphic->gameObject()->layer()))
+                im.AddWorldItem(*it.graphic, it.referencePixelsPerUnit, viewProj, vp, rect, building_);
+    if (!im.list.empty()) {
+        im.depth.Reset(rect);
+        im.Run(target, &im.depth, rect, building_);
     }
-    im.Run(target, &im.depth, rect, building_);
 
     // Camera canvases of this camera cover its whole target.
-    std::vector<const UiItem*> flat;
-    std::vector<std::pair<const UiItem*, float>> withPpu;
-    for (const CanvasBatch& b : scene.canvases)
-        if (b.kind == CanvasBatch::Kind::CameraSpace && b.camera == &camera)
-            for (const UiItem& it : b.items)
-                if (InMask(camera.cullingMask, it.graphic->gameObject()->layer()))
-                    withPpu.push_back({&it, b.referencePixelsPerUnit});
-    if (withPpu.empty()) return;
-    std::stable_sort(withPpu.begin(), withPpu.end(), [](const auto& a, const auto& b) {
-        if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
-        return a.first->drawOrder < b.first->drawOrder;
-    });
-    std::vector<float> ppu;
-    for (auto& [it, p] : withPpu) {
-        flat.push_back(it);
-        ppu.push_back(p);
-    }
+    auto own = std::find_if(content.cameraCanvases.begin(), content.cameraCanvases.end(),
+                            [&](const auto& e) { return e.first == &camera; });
+    if (own == content.cameraCanvases.end()) return;
+    std::vector<UiItem> flat;
+    for (const UiItem& it : own->second)
+        if (InMask(camera.cullingMask, it.graphic->graphic->gameObject()->layer())) flat.push_back(it);
+    if (flat.empty()) return;
     Impl::Flat f;
     f.sx = static_cast<float>(target.width()) / std::max(1, render.screenWidth());
     f.sy = static_cast<float>(target.height()) / std::max(1, render.screenHeight());
     f.clip = rect;
-    im.AddFlatItems(flat, ppu, f, rect, building_);
+    im.AddFlatItems(flat, f, rect, building_);
     im.Run(target, nullptr, rect, building_);
 }
 
 void Compositor::DrawOverlay(Image& screen) {
-    SceneContent scene = CollectScene(engine_);
-    std::vector<std::pair<const UiItem*, float>> items;
-    for (const CanvasBatch& b : scene.canvases)
-        if (b.kind == CanvasBatch::Kind::Overlay)
-            for (const UiItem& it : b.items) items.push_back({&it, b.referencePixelsPerUnit});
+    const FrameContent& content = Content();
     if (!screenDrawn_) screen.Fill(Color32(0, 0, 0, 255));  // no camera: the phone shows black
-    if (items.empty()) return;
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-        if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
-        return a.first->drawOrder < b.first->drawOrder;
-    });
-    std::vector<const UiItem*> flat;
-    std::vector<float> ppu;
-    for (auto& [it, p] : items) {
-        flat.push_back(it);
-        ppu.push_back(p);
-    }
+    if (content.overlay.empty()) return;
     Impl::Flat f;
     f.clip = screen.bounds();
-    impl_->AddFlatItems(flat, ppu, f, screen.bounds(), building_);
+    impl_->AddFlatItems(content.overlay, f, screen.bounds(), building_);
     impl_->Run(screen, nullptr, screen.bounds(), building_);
 }
 

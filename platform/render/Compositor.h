@@ -65,7 +65,10 @@ public:
 
 private:
     struct Impl;
+    struct FrameContent;
     void SyncScreenSize();
+    // What this frame draws: one walk of the scene at its first use in a render pass.
+    const FrameContent& Content();
 
     Engine& engine_;
     std::unique_ptr<Impl> impl_;

@@ -58,6 +58,12 @@ PixelRect RectOf(Camera& camera, const Image& target) {
 
 void RenderService::RenderAll() {
     if (Camera::allCamerasCount() == 0) return;
+    ++passes_;
+    struct Pass {
+        bool& on;
+        explicit Pass(bool& b) : on(b) { on = true; }
+        ~Pass() { on = false; }
+    } pass(renderingAll_);
     std::vector<Camera*> cameras = Camera::allCameras();
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         Camera* c = cameras[i];

@@ -8,6 +8,7 @@
 // camera): the hook is called once per part of the rectangle that stays visible. With no camera the phase does nothing; the screen image is only allocated
 // when something draws to or reads the screen.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     void RenderAll();
     // Renders one camera now.
     void RenderCamera(Camera& camera);
+    // Whole-frame passes (RenderAll with cameras) begun so far, and whether one is under way: the
+    // scene does not change between the cameras of a pass.
+    std::uint64_t passes() const { return passes_; }
+    bool renderingAll() const { return renderingAll_; }
 
 private:
     // `visible`: the parts of the camera's rectangle to clear and draw (null: all of it).
@@ -49,6 +54,8 @@ private:
 
     int width_ = kDefaultWidth, height_ = kDefaultHeight;
     Image screen_;
+    std::uint64_t passes_ = 0;
+    bool renderingAll_ = false;
 };
 
 }  // namespace eng

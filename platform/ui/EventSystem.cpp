@@ -7,7 +7,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasWalk.h"
 #include "platform/ui/EventInterfaces.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Mask.h"
@@ -49,46 +49,6 @@ void PointerSource::ReleaseAll() {
 // ---- Raycasting ----
 
 namespace {
-struct WalkState {
-    int sortingOrder = 0;
-    bool blocks = true;
-    std::vector<const Mask*> masks;
-};
-
-void Collect(Object* o, const Vector2& p, WalkState st, bool canvasRoot, int& counter,
-             std::vector<UiRaycastHit>& out) {
-    if (!o->IsAlive() || !o->activeSelf()) return;
-    if (!canvasRoot)
-        if (Canvas* c = o->GetComponent<Canvas>()) {
-            if (!c->enabled()) return;  // a switched-off canvas draws nothing below it
-            if (c->overrideSorting) st.sortingOrder = c->sortingOrder;
-        }
-    for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        st.blocks = g->ignoreParentGroups ? g->blocksRaycasts : st.blocks && g->blocksRaycasts;
-    }
-    for (Graphic* g : o->GetComponents<Graphic>()) {
-        int order = counter++;
-        if (!g->enabled() || !g->raycastTarget || !st.blocks || !g->Raycast(p)) continue;
-        bool clipped = std::any_of(st.masks.begin(), st.masks.end(), [&](const Mask* m) { return !m->Contains(p); });
-        if (!clipped) out.push_back({Ref<Object>(o), g, st.sortingOrder, order});
-    }
-    if (Mask* m = o->GetComponent<Mask>(); m && m->enabled()) st.masks.push_back(m);
-    for (Transform* t : o->transform()->children()) Collect(t->gameObject(), p, st, false, counter, out);
-}
-
-void FindCanvases(Object* o, const Vector2& p, int& counter, std::vector<UiRaycastHit>& out) {
-    if (!o->IsAlive() || !o->activeSelf()) return;
-    if (Canvas* c = o->GetComponent<Canvas>()) {
-        if (!c->enabled() || c->renderMode() == Canvas::RenderMode::WorldSpace) return;
-        WalkState st;
-        st.sortingOrder = c->sortingOrder;
-        Collect(o, p, st, true, counter, out);
-        return;
-    }
-    for (Transform* t : o->transform()->children()) FindCanvases(t->gameObject(), p, counter, out);
-}
-
 bool Dead(Object* o) { return o && !o->IsAlive(); }
 }  // namespace
 
@@ -102,8 +62,15 @@ EventSystem* EventSystem::current() {
 
 std::vector<UiRaycastHit> EventSystem::RaycastAll(const Vector2& screenPoint) const {
     std::vector<UiRaycastHit> hits;
-    int counter = 0;
-    for (Object* root : engine_.RootObjects()) FindCanvases(root, screenPoint, counter, hits);
+    for (const WalkedCanvas& w : CanvasWalk::Walk(engine_)) {
+        if (w.canvas->renderMode() == Canvas::RenderMode::WorldSpace) continue;  // not hit
+        for (const CanvasGraphic& c : w.graphics) {
+            if (!c.graphic->raycastTarget || !c.blocksRaycasts || !c.graphic->Raycast(screenPoint)) continue;
+            if (std::any_of(c.masks.begin(), c.masks.end(), [&](const Mask* m) { return !m->Contains(screenPoint); }))
+                continue;
+            hits.push_back({Ref<Object>(c.graphic->gameObject()), c.graphic, c.sortingOrder, c.drawOrder});
+        }
+    }
     std::stable_sort(hits.begin(), hits.end(), [](const UiRaycastHit& a, const UiRaycastHit& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         return a.drawOrder > b.drawOrder;
