@@ -6,11 +6,23 @@
 #include "platform/device/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "platform/l10n/LocalizationSettings.h"
+#include "platform/l10n/TextAsKey.h"
 #include "platform/ui/Text.h"
 #include "shell/CanvasScene.h"
 #include "shell/InitSet.h"
+#include "shell/StartScene.h"
 
 namespace qm {
+
+namespace {
+// With the language flag off the fixed parts are keys of the string table; the versions stay as they are.
+std::string Shown(const std::string& chinese) {
+    if (StartScene::isSelectLanCN) return chinese;
+    eng::StringTable* table = eng::LocalizationSettings::GetTable(eng::TextAsKey::kTableName);
+    return table ? eng::TextAsKey::Lookup(*table, chinese) : chinese;
+}
+}  // namespace
 
 void CheckUpdatePanel::Bind(eng::ClassBinder<CheckUpdatePanel>& b) {
     b.Method("Init", &CheckUpdatePanel::Init)
@@ -26,8 +38,8 @@ void CheckUpdatePanel::Init(bool isHasCheck) {
         eng::Log::Warning("ddd CheckUpdatePanel.Init(): no complete update-check reply; the panel shows what it has");
     const std::string newest = fields.size() > 3 ? fields[3] : "";
     const bool newer = isHasCheck || ComBoScript::IsOlder(ComBoScript::kVersion, newest).value_or(false);
-    if (eng::Text* t = newVer.live()) t->text = newer ? kNewVersionText + newest : kNoNewVersionText;
-    if (eng::Text* t = currentVer.live()) t->text = std::string(kCurrentVersionText) + ComBoScript::kVersion;
+    if (eng::Text* t = newVer.live()) t->text = newer ? Shown(kNewVersionText) + newest : Shown(kNoNewVersionText);
+    if (eng::Text* t = currentVer.live()) t->text = Shown(kCurrentVersionText) + ComBoScript::kVersion;
     if (fields.size() > 4 && fields[4] != "0") Invoke("getDescription", 0.5f);
     if (CanvasScene* hub = transform()->root()->gameObject()->GetComponent<CanvasScene>())
         hub->ObjsManage(true, gameObject());
@@ -50,7 +62,7 @@ void CheckUpdatePanel::getDescription() {
     if (!t) return;
     t->gameObject()->SetActive(true);
     const std::string list = StoreList(InitSet::PlatformMark);
-    if (!list.empty()) t->text = list;
+    t->text = list.empty() ? Shown(t->text) : list;
 }
 
 std::string CheckUpdatePanel::StoreList(const std::string& channel) {

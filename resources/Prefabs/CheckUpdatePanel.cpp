@@ -1,7 +1,7 @@
 // "Prefabs/CheckUpdatePanel": the update panel. A dimmed full-screen layer with a box: title, the
 // newest and the own version lines, the store list (hidden until the panel shows it; its own text is
 // what channels without a list see), the store and close buttons. The version lines are filled at run
-// time, so they are plain texts, not template texts.
+// time, so they are plain texts, not template texts; so is the store list.
 #include "online/CheckUpdatePanel.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Resources.h"
@@ -27,15 +27,16 @@ Object* BuildCheckUpdatePanel() {
     auto* panel = root->AddComponent<CheckUpdatePanel>();
 
     Object* box = parts::Element("Box", root, {0, 0}, {1300, 860});
-    box->AddComponent<eng::UiImage>()->color = eng::Color(0.13f, 0.13f, 0.15f, 0.98f);
+    // Mid-grey: the store list's own colours are a light grey and a dark grey, both must read on it.
+    box->AddComponent<eng::UiImage>()->color = eng::Color(0.47f, 0.47f, 0.5f, 1);
     parts::Label("Title", box, "检查更新", {0, 350}, {1100, 90}, 50)->color = eng::Color::white();
     panel->newVer = Line("NewVer", box, {0, 230}, {1200, 80}, 44);
     panel->currentVer = Line("CurrentVer", box, {0, 150}, {1200, 70}, 36);
-    panel->currentVer->color = eng::Color(0.8f, 0.8f, 0.8f, 1);
 
-    eng::Text* list = parts::Label("Description", box, "您可以通过我们的官网或网页搜索下载最新版本。", {0, -60},
-                                   {1200, 320}, 34);
-    list->color = eng::Color::white();
+    // The panel localises this text itself when it shows it: a template text would refill it on its
+    // first activation, over the store list.
+    eng::Text* list = Line("Description", box, {0, -60}, {1200, 320}, 34);
+    list->text = "您可以通过我们的官网或网页搜索下载最新版本。";
     list->alignment = eng::TextAnchor::UpperCenter;
     panel->description = list;
     list->gameObject()->SetActive(false);

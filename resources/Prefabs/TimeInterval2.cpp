@@ -24,16 +24,21 @@ std::shared_ptr<eng::Sprite> StarSprite(const char* name, eng::Color color) {
     constexpr int kSize = 96;
     eng::Texture2D* tex = eng::Texture2D::Create(kSize, kSize, name);
     tex->SetUnloadable(true);  // freed with the last prompt that shows it
-    const float pi = std::numbers::pi_v<float>;
+    const float pi = std::numbers::pi_v<float>, half = pi / 5;
+    // One edge runs from an outer tip (radius 0.95, angle 0) to an inner corner (angle 36 degrees):
+    // its distance from the centre and its normal's angle give the edge's radius at any angle.
+    const float outer = 0.95f, inner = outer * 0.382f;
+    const float x1 = outer, y1 = 0, x2 = inner * std::cos(half), y2 = inner * std::sin(half);
+    const float nx = y2 - y1, ny = x1 - x2;
+    const float dist = (nx * x1 + ny * y1) / std::hypot(nx, ny), normal = std::atan2(ny, nx);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const float u = (x + 0.5f) / kSize * 2 - 1, v = (y + 0.5f) / kSize * 2 - 1;
-            const float r = std::hypot(u, v);
-            // The star's edge at this angle: between the inner and outer radius, five times round.
-            const float a = std::atan2(u, v);
-            const float k = std::fabs(std::fmod(a + 2 * pi + pi / 5, 2 * pi / 5) - pi / 5) / (pi / 5);
-            const float edge = 0.95f * (0.42f + 0.58f * (1 - k));
-            tex->SetPixel(x, y, r <= edge ? color : eng::Color::clear());
+            // Angle from the top tip, folded into one half-point [0, 36 degrees].
+            float a = std::fmod(std::atan2(u, v) + 2 * pi, 2 * half);
+            if (a > half) a = 2 * half - a;
+            const float edge = dist / std::cos(a - normal);
+            tex->SetPixel(x, y, std::hypot(u, v) <= edge ? color : eng::Color::clear());
         }
     tex->Apply();
     auto sprite = eng::Sprite::Create(tex, eng::Rect{0, 0, kSize, kSize}, {0.5f, 0.5f});
