@@ -70,7 +70,9 @@ public:
     CallResult CallHandler(const std::string& method, const Value& arg = {});
     bool HasHandler(const std::string& method) const { return GetClassInfo().Find(method) != nullptr; }
 
-    // Named timers.
+    // Named timers. A timer armed in frame N is due from frame N+1 on, whichever step armed it (a delay
+    // of 0 fires at the next frame's timer step); a repeating timer with a first delay of 0 makes its
+    // first call inside InvokeRepeating.
     void Invoke(const std::string& method, float delaySeconds);
     void InvokeRepeating(const std::string& method, float firstDelaySeconds, float periodSeconds);
     void CancelInvoke(const std::string& method);  // every pending call of that name

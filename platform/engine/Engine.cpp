@@ -25,7 +25,7 @@ struct Engine::Timer {
     bool repeating = false;
     bool done = false;  // cancelled, fired (one-shot) or owner gone
     std::uint64_t seq = 0;
-    std::uint64_t armedInPass = 0;
+    std::int64_t issueFrame = 0;  // armed in this frame: due from the next one on
 };
 
 struct Engine::RoutineState {
@@ -261,9 +261,14 @@ void Engine::OnActivationChanged(Object* o) {
             Guard("Awake", c, [c] { c->Awake(); });
         }
     }
-    for (Component* c : comps) RefreshLive(c);
+    // Whose object this change left inactive, and which routines existed then: a callback that undoes
+    // the change stops them all the same, and keeps what it starts afterwards.
+    std::vector<Component*> stopping;
     for (Component* c : comps)
-        if (!c->object_->activeInHierarchy()) StopRoutines(c, nullptr);
+        if (!c->object_->activeInHierarchy()) stopping.push_back(c);
+    const std::uint64_t startedBefore = routineSeq_;
+    for (Component* c : comps) RefreshLive(c);
+    for (Component* c : stopping) StopRoutines(c, nullptr, startedBefore);
 }
 
 void Engine::RunStarts() {
@@ -308,7 +313,8 @@ void Engine::Destroy(EngineObject* thing, float delaySeconds) {
             StopRoutines(c, nullptr);
         }
         for (Component* c : comps) RefreshLive(c);
-        sweepQueue_.push_back(Ref<EngineObject>(o));
+        // Each object on its own: one moved out of the subtree by a disable callback is swept where it is.
+        for (Object* x : objs) sweepQueue_.push_back(Ref<EngineObject>(x));
     } else if (auto* c = dynamic_cast<Component*>(thing)) {
         if (c->object_ && c == c->object_->transform_) {
             Log::Error("Can't destroy the Transform of " + c->object_->ToString() + "; destroy the object instead");
@@ -419,7 +425,7 @@ void Engine::AddTimer(Component* owner, const std::string& method, std::int64_t 
     t->period = period;
     t->repeating = repeating;
     t->seq = ++timerSeq_;
-    t->armedInPass = inTimerPass_ ? timerPass_ : 0;
+    t->issueFrame = frame_;
     Timer* raw = t.get();
     timers_.push_back(std::move(t));
     if (repeating && firstDelay <= 0) {
@@ -455,12 +461,11 @@ void Engine::RunTimers() {
             if (EngineObject* p = d.live()) Destroy(p);
     }
     if (timers_.empty()) return;
-    ++timerPass_;
     inTimerPass_ = true;
     using Entry = std::tuple<std::int64_t, std::uint64_t, Timer*>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
     for (auto& t : timers_)
-        if (!t->done && t->due <= gameTime_ && t->armedInPass != timerPass_) queue.emplace(t->due, t->seq, t.get());
+        if (!t->done && t->due <= gameTime_ && frame_ > t->issueFrame) queue.emplace(t->due, t->seq, t.get());
     while (!queue.empty()) {
         Timer* t = std::get<2>(queue.top());
         queue.pop();
@@ -523,14 +528,7 @@ void Engine::Drive(RoutineState& s) {
             h.destroy();
             s.stack.pop_back();
             if (err) {
-                try {
-                    std::rethrow_exception(err);
-                } catch (const std::exception& e) {
-                    LogException(("routine " + s.name).c_str(), s.owner.get(), e.what());
-                } catch (...) {
-                    LogException(("routine " + s.name).c_str(), s.owner.get(), "unknown exception");
-                }
-                s.stopped = true;
+                EndRoutineWithError(s, err);
                 break;
             }
             continue;  // the awaiting routine goes on at once
@@ -540,6 +538,23 @@ void Engine::Drive(RoutineState& s) {
     }
     s.running = false;
     if (s.stopped || s.stack.empty()) {
+        s.DestroyFrames();
+        s.finished = true;
+    }
+}
+
+// Logged once; the routine ends (at once, or when the running step returns).
+void Engine::EndRoutineWithError(RoutineState& s, std::exception_ptr error) {
+    const std::string what = "routine " + s.name;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        LogException(what.c_str(), s.owner.get(), e.what());
+    } catch (...) {
+        LogException(what.c_str(), s.owner.get(), "unknown exception");
+    }
+    s.stopped = true;
+    if (!s.running) {
         s.DestroyFrames();
         s.finished = true;
     }
@@ -585,10 +600,10 @@ void Engine::StopRoutine(RoutineHandle handle) {
     }
 }
 
-void Engine::StopRoutines(const Component* owner, const std::string* name) {
+void Engine::StopRoutines(const Component* owner, const std::string* name, std::uint64_t startedUpTo) {
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         RoutineState* r = routines_[i].get();
-        if (r->finished || r->ownerRaw != owner || (name && r->name != *name)) continue;
+        if (r->finished || r->ownerRaw != owner || (name && r->name != *name) || r->id > startedUpTo) continue;
         r->stopped = true;
         if (!r->running) {
             r->DestroyFrames();
@@ -623,10 +638,13 @@ void Engine::RunRoutines(bool endOfFrame) {
             case WaitKind::RealSeconds: ready = !endOfFrame && later && realTime_ >= s.resumeAt; break;
             case WaitKind::Async: ready = !endOfFrame && later && (!s.op || s.op->isDone()); break;
             case WaitKind::Until:
+                // A throwing condition is an exception escaping the routine: it ends it.
                 if (!endOfFrame && later) {
-                    bool ok = false;
-                    Guard("routine condition", s.owner.get(), [&] { ok = !s.until || s.until(); });
-                    ready = ok;
+                    try {
+                        ready = !s.until || s.until();
+                    } catch (...) {
+                        EndRoutineWithError(s, std::current_exception());
+                    }
                 }
                 break;
             case WaitKind::None: ready = !endOfFrame && later; break;
@@ -659,7 +677,7 @@ bool Engine::RequestSceneLoad(int buildIndex) {
 
 void Engine::DoSceneLoad() {
     sceneLoadPending_ = false;
-    LoadSceneNow(pendingScene_);
+    if (const SceneInfo* info = Scenes::Find(pendingScene_)) BuildScene(*info);
 }
 
 void Engine::TearDownScene() {
@@ -716,19 +734,28 @@ void Engine::TearDownScene() {
 }
 
 bool Engine::LoadSceneNow(const std::string& name) {
+    // Inside a frame the world is being walked: tearing it down there would free what the step holds.
+    if (step_ != Step_::Idle) {
+        Log::Error("LoadSceneNow('" + name + "') refused inside a frame; RequestSceneLoad loads it at the frame's end");
+        return false;
+    }
     const SceneInfo* info = Scenes::Find(name);
     if (!info) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
         return false;
     }
+    BuildScene(*info);
+    return true;
+}
+
+void Engine::BuildScene(const SceneInfo& info) {
     TearDownScene();
-    sceneName_ = info->name;
-    sceneIndex_ = info->buildIndex;
+    sceneName_ = info.name;
+    sceneIndex_ = info.buildIndex;
     sceneStart_ = gameTime_;
     BeginBuild();
-    Guard("scene build", nullptr, [&] { info->build(); });
+    Guard("scene build", nullptr, [&] { info.build(); });
     EndBuild();
-    return true;
 }
 
 }  // namespace eng

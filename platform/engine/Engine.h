@@ -26,6 +26,7 @@
 namespace eng {
 
 class Settings;
+struct SceneInfo;
 
 // The phases of the frame in which platform services do their work.
 enum class FramePhase { Input, Focus, Pointer, Devices, Triggers, Render };
@@ -135,14 +136,16 @@ public:
     // ---- Routines (see Component) ----
     RoutineHandle StartRoutine(Component* owner, Routine routine, const std::string& name);
     void StopRoutine(RoutineHandle handle);
-    void StopRoutines(const Component* owner, const std::string* name);
+    // Of that owner (and name, if given); with a bound, only those started up to that id.
+    void StopRoutines(const Component* owner, const std::string* name, std::uint64_t startedUpTo = UINT64_MAX);
     std::size_t runningRoutines() const;
 
     // ---- Scenes ----
     // Loads a registered scene at the end of this frame (the last request of a frame wins).
     bool RequestSceneLoad(const std::string& name);
     bool RequestSceneLoad(int buildIndex);
-    // Builds a scene now, tearing down the current one (start-up and tests).
+    // Builds a scene now, tearing down the current one (start-up and tests). Refused, with a log line,
+    // inside a frame: use RequestSceneLoad there.
     bool LoadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
     int sceneBuildIndex() const { return sceneIndex_; }
@@ -195,8 +198,10 @@ private:
     void RunStarts();
     void RunRoutines(bool endOfFrame);
     void Drive(RoutineState& s);
+    void EndRoutineWithError(RoutineState& s, std::exception_ptr error);
     void Sweep();
     void DoSceneLoad();
+    void BuildScene(const SceneInfo& info);
     void TearDownScene();
     void PhaseServices(FramePhase p);
     void DeliverAppEvents();
@@ -233,7 +238,6 @@ private:
     std::vector<std::unique_ptr<RoutineState>> routines_;
     std::uint64_t routineSeq_ = 0;
     std::uint64_t componentSeq_ = 0;
-    std::uint64_t timerPass_ = 0;
     RoutineState* running_ = nullptr;
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;

@@ -43,8 +43,9 @@ public:
     bool activeSelf() const { return active_; }
     // Active itself and every ancestor active, and not destroyed.
     bool activeInHierarchy() const;
-    // Runs the enable/disable callbacks of every component whose live state changes, in build order;
-    // deactivation stops the routines of the whole subtree.
+    // Runs the enable/disable callbacks of every component whose live state changes, in tree order
+    // (this object's components in the order they were added, then each child's subtree, depth first);
+    // deactivation stops the routines of the whole subtree, even when a callback undoes it.
     void SetActive(bool active);
 
     Transform* transform() const { return transform_; }

@@ -107,6 +107,25 @@ TEST_F(EngineLifecycle, EnableAndDisableFollowOwnFlagAndEveryAncestor) {
     }
 }
 
+TEST_F(EngineLifecycle, BuildsCallBackInBuildOrderActivationInTreeOrder) {
+    Object *P = nullptr;
+    world.Build([&] {
+        P = Object::Create("P");
+        Object* C = Object::Create("C", P);
+        Object* G = Object::Create("G", C);
+        Object* S = Object::Create("S", P);
+        for (Object* o : {G, S, C, P}) o->AddComponent<Rec>();
+    });
+    EXPECT_EQ(g_ev, (Events{"G.Awake", "S.Awake", "C.Awake", "P.Awake", "G.OnEnable", "S.OnEnable", "C.OnEnable",
+                            "P.OnEnable"}));
+    g_ev.clear();
+    P->SetActive(false);
+    EXPECT_EQ(g_ev, (Events{"P.OnDisable", "C.OnDisable", "G.OnDisable", "S.OnDisable"}));
+    g_ev.clear();
+    P->SetActive(true);
+    EXPECT_EQ(g_ev, (Events{"P.OnEnable", "C.OnEnable", "G.OnEnable", "S.OnEnable"}));
+}
+
 TEST_F(EngineLifecycle, StartRunsOnceAtTheFirstStartStepWhereLive) {
     Rec* a = Make("A");
     Rec* off = nullptr;
@@ -508,6 +527,44 @@ TEST_F(EngineDestroy, WhatIsAddedToADyingObjectGoesWithIt) {
     EXPECT_EQ(added.get(), nullptr);
     EXPECT_EQ(child.get(), nullptr);
     EXPECT_EQ(p->gameObject()->childCount(), 0);
+}
+
+struct MoveOutCase {
+    const char* label;
+    void (*move)(Object* child, Object* bystander);
+};
+
+// Destroy marks the whole subtree at the call; a disable callback that moves a child out does not save
+// it, and the sweep frees it where it is.
+TEST(EngineDestroyTables, AChildMovedOutOfADyingParentIsSweptWhereItIs) {
+    const MoveOutCase cases[] = {
+        {"under a living object", [](Object* child, Object* bystander) { child->transform()->SetParent(bystander->transform()); }},
+        {"to the root", [](Object* child, Object*) { child->transform()->SetParent(nullptr); }},
+    };
+    for (const auto& m : cases) {
+        SCOPED_TRACE(m.label);
+        g_ev.clear();
+        qmtest::TestWorld w;
+        Rec *c = nullptr, *g = nullptr;
+        Object* bystander = nullptr;
+        w.Build([&] {
+            c = Object::Create("C")->AddComponent<Rec>();
+            g = Object::Create("G", c->gameObject())->AddComponent<Rec>();
+            bystander = Object::Create("B");
+        });
+        w.Step();
+        g_ev.clear();
+        eng::Ref<Object> G(g->gameObject());
+        c->onDisable = [mv = m.move, bystander](Rec* self) { mv(self->gameObject()->child(0), bystander); };
+        eng::Destroy(c->gameObject());
+        EXPECT_FALSE(G);
+        w.Step();
+        EXPECT_EQ(g_ev, (Events{"C.OnDisable", "G.OnDisable", "C.OnDestroy", "G.OnDestroy"}));
+        EXPECT_EQ(G.get(), nullptr);
+        EXPECT_EQ(bystander->childCount(), 0);
+        EXPECT_EQ(E().RootObjects(), std::vector<Object*>{bystander});
+    }
+    g_ev.clear();
 }
 
 TEST_F(EngineDestroy, NeverAwokenComponentsGetNoDestroyCallback) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -54,6 +55,10 @@ public:
 
     void Update() override {
         if (act && E().frameCount() == actAt) act(this);
+    }
+    // Runs the hook once.
+    void OnDisable() override {
+        if (auto hook = std::exchange(onDisable, nullptr)) hook(this);
     }
 
     // Notes "begin", waits once, notes "resumed <when>".
@@ -145,11 +150,20 @@ public:
         Note("after");
     }
 
+    // Waits on another component's flag through a handle (which throws once that one is freed).
+    eng::Routine WaitOnPeer(eng::Ref<Runner> peer) {
+        FrameProbe probe;
+        auto peerReady = eng::WaitUntil([peer] { return peer->flag; });
+        co_await peerReady;
+        Note("peer ready");
+    }
+
     void Note(const std::string& what) { g_ev.push_back(name() + ": " + what); }
 
     bool flag = false;
     std::shared_ptr<eng::AsyncOperation> op = std::make_shared<eng::AsyncOperation>();
     std::function<void(Runner*)> act;
+    std::function<void(Runner*)> onDisable;
     std::int64_t actAt = 0;
     bool throwInChild = false;
     eng::RoutineHandle self;
@@ -371,6 +385,14 @@ TEST(EngineRoutineTables, StopWithTheComponentOrTheObjectsActivation) {
              r->gameObject()->SetActive(false);
              r->gameObject()->SetActive(true);
          }, false},
+        {"deactivated, reactivated by its own disable callback", [](Runner* r) {
+             r->onDisable = [](Runner* self) { self->gameObject()->SetActive(true); };
+             r->gameObject()->SetActive(false);
+         }, false},
+        {"parent deactivated, reactivated by the disable callback", [](Runner* r) {
+             r->onDisable = [](Runner* self) { self->gameObject()->parent()->SetActive(true); };
+             r->gameObject()->parent()->SetActive(false);
+         }, false},
         {"moved under an inactive object", [](Runner* r) {
              Object* off = Object::Create("Off");
              off->SetActive(false);
@@ -392,6 +414,20 @@ TEST(EngineRoutineTables, StopWithTheComponentOrTheObjectsActivation) {
         EXPECT_EQ(g_ev.size(), c.keepsRunning ? 3u : 1u);
         EXPECT_TRUE(w.log().Lines().empty());
     }
+}
+
+TEST_F(EngineRoutines, ADisableCallbackThatReactivatesKeepsTheRoutinesItStarts) {
+    Runner* r = Make();
+    r->StartCoroutine(r->Forever());
+    r->onDisable = [](Runner* self) {
+        self->gameObject()->SetActive(true);
+        self->StartCoroutine(self->Waits(OneFrame));
+    };
+    r->gameObject()->SetActive(false);
+    EXPECT_EQ(g_framesFreed, 1);  // the one that ran when the object went inactive
+    EXPECT_EQ(E().runningRoutines(), 1u);
+    world.Step();
+    EXPECT_EQ(g_ev, (Events{"R: tick f0 idle", "R: begin", "R: resumed f1 routines"}));
 }
 
 TEST_F(EngineRoutines, RefusedOnAnInactiveObject) {
@@ -428,6 +464,22 @@ TEST_F(EngineRoutines, ExceptionIsLoggedAndEndsOnlyThatRoutine) {
     a->StartCoroutine(a->Waits(OneFrame));
     world.Step();
     EXPECT_EQ(g_ev.back(), "A: resumed f3 routines");
+}
+
+TEST_F(EngineRoutines, AThrowingConditionIsLoggedOnceAndEndsThatRoutine) {
+    Runner* a = Make("A");
+    Runner* peer = Make("Peer");
+    Runner* b = Make("B");
+    a->StartCoroutine(a->WaitOnPeer(eng::Ref<Runner>(peer)));
+    b->StartCoroutine(b->Forever());
+    world.Step();
+    eng::Destroy(peer->gameObject());
+    world.Step(4);  // freed at the first sweep: the condition throws from the next frame on
+    EXPECT_EQ(world.log().Count("reference to an object that no longer exists"), 1);
+    EXPECT_EQ(world.log().Count("A (Runner)"), 1);
+    EXPECT_EQ(g_framesFreed, 1);
+    EXPECT_EQ(E().runningRoutines(), 1u);
+    EXPECT_EQ(g_ev.back(), "B: tick f5 routines");
 }
 
 }  // namespace

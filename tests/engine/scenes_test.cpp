@@ -240,6 +240,44 @@ TEST_F(EngineScenes, LoadRequestedWhileASceneIsBuiltWaitsForTheNextFrame) {
                             "build 2"}));
 }
 
+struct NowInFrameCase {
+    const char* label;
+    void (*arm)(Rec* probe, std::function<void(Rec*)> load);
+};
+
+// Inside a frame the step walks the world that a load would free: refused, and a request is the way.
+TEST(EngineSceneTables, LoadSceneNowInsideAFrameIsRefused) {
+    const NowInFrameCase cases[] = {
+        {"from an update", [](Rec* p, std::function<void(Rec*)> load) { p->onUpdate = load; }},
+        {"from a late update", [](Rec* p, std::function<void(Rec*)> load) { p->onLate = load; }},
+        {"from a destroy callback at the sweep", [](Rec* p, std::function<void(Rec*)> load) {
+             p->onDestroy = load;
+             eng::Destroy(p->gameObject());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        g_ev.clear();
+        qmtest::TestWorld w;
+        g_build[0] = [] { MakeRec("Probe")->quiet = true; MakeRec("Bystander")->quiet = true; };
+        ASSERT_TRUE(E().LoadSceneNow("CoreTest.Alpha"));
+        int calls = 0;
+        bool result = true;
+        c.arm(Object::Find("Probe")->GetComponent<Rec>(), [&](Rec*) {
+            if (calls++ == 0) result = E().LoadSceneNow("CoreTest.Beta");
+        });
+        w.Step(2);
+        EXPECT_GE(calls, 1);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(w.log().Count("LoadSceneNow('CoreTest.Beta') refused inside a frame"), 1);
+        EXPECT_EQ(E().sceneName(), "CoreTest.Alpha");
+        EXPECT_NE(Object::Find("Bystander"), nullptr);
+        EXPECT_EQ(g_ev, Events{"build 0"});
+        g_build[0] = nullptr;
+    }
+    g_ev.clear();
+}
+
 TEST_F(EngineScenes, LoadByNameAndIndex) {
     ASSERT_TRUE(E().LoadSceneNow("CoreTest.Alpha"));
     EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "CoreTest.Alpha");

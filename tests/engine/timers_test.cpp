@@ -153,6 +153,67 @@ TEST_F(EngineTimers, ZeroDelayArmedDuringAFrameFiresAtTheNextFramesTimerStep) {
     EXPECT_EQ(u->Frames("Tick"), std::vector<std::int64_t>{3});
 }
 
+// Arms a delay-0 timer on a component from one phase of the service steps, in a chosen frame.
+class PhaseArmer : public eng::EngineService {
+public:
+    explicit PhaseArmer(eng::Engine&) {}
+    void OnPhase(eng::FramePhase p) override {
+        if (target && p == phase && E().frameCount() == frame) target->Invoke("Tick", 0.f);
+    }
+    Ticker* target = nullptr;
+    eng::FramePhase phase = eng::FramePhase::Input;
+    std::int64_t frame = 0;
+};
+
+// Arms a delay-0 timer from its focus callback (the focus step runs the components' callbacks).
+class FocusArmer : public Ticker {
+    QM_COMPONENT(FocusArmer, Ticker)
+public:
+    void OnApplicationFocus(bool) override { Invoke("Tick", 0.f); }
+};
+
+struct ArmStepCase {
+    const char* label;
+    eng::FramePhase phase;
+};
+
+// Issued in frame N, due from frame N+1: the step of frame N that arms it does not matter.
+TEST(EngineTimerTables, ZeroDelayArmedInAServiceStepFiresAtTheNextFramesTimerStep) {
+    const ArmStepCase cases[] = {
+        {"input step", eng::FramePhase::Input},
+        {"focus step", eng::FramePhase::Focus},
+        {"pointer step", eng::FramePhase::Pointer},
+        {"devices step", eng::FramePhase::Devices},
+        {"triggers step", eng::FramePhase::Triggers},
+        {"render step", eng::FramePhase::Render},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        qmtest::TestWorld w;
+        Ticker* t = nullptr;
+        w.Build([&] { t = Object::Create("T")->AddComponent<Ticker>(); });
+        auto& armer = w.engine().Service<PhaseArmer>();
+        armer.target = t;
+        armer.phase = c.phase;
+        armer.frame = 2;
+        w.Step(2);
+        EXPECT_EQ(t->Count("Tick"), 0);
+        w.Step(2);
+        EXPECT_EQ(t->Frames("Tick"), std::vector<std::int64_t>{3});
+    }
+}
+
+TEST_F(EngineTimers, ZeroDelayArmedByAFocusCallbackFiresAtTheNextFramesTimerStep) {
+    FocusArmer* f = nullptr;
+    world.Build([&] { f = Object::Create("F")->AddComponent<FocusArmer>(); });
+    world.Step();
+    E().QueueApplicationFocus(false);
+    world.Step();  // frame 2: the callback arms it in the focus step
+    EXPECT_EQ(f->Count("Tick"), 0);
+    world.Step();
+    EXPECT_EQ(f->Frames("Tick"), std::vector<std::int64_t>{3});
+}
+
 // ---- Repeating call ----
 
 struct RepeatCase {
