@@ -2,6 +2,11 @@
 // picks answered frames later with the focus changes around them, saving into albums, loading pictures.
 #include <gtest/gtest.h>
 
+#include <png.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -330,6 +335,45 @@ TEST_F(GalleryTest, LoadImageAtPathKeepsTheDecodeBudget) {
     EXPECT_EQ(small->width(), 300);
     EXPECT_EQ(small->height(), 150);
     EXPECT_EQ(small->image().GetPixel(299, 149), Color32(200, 40, 90));
+}
+
+// A picture whose header claims the largest size and whose data ends soon after: a load at a maximum size
+// (a thumbnail) fails without memory following the claim. Measured in a child process: the growth of
+// its peak resident size.
+TEST_F(GalleryTest, AThumbnailLoadDoesNotAllocateWhatTheHeaderClaims) {
+    const std::string path = world.folder() + "/claims.png";
+    // libpng writes the signature and the header (with its checksum).
+    std::vector<std::uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, 16384, 16384, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_destroy_write_struct(&png, &info);
+    // Then only the start of the pixel data: a decoder gets past the header before the data ends.
+    bytes.insert(bytes.end(), {0, 0, 0x10, 0, 'I', 'D', 'A', 'T', 0x78, 0x9C});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    EXPECT_EXIT(
+        {
+            rusage before{};
+            rusage after{};
+            getrusage(RUSAGE_SELF, &before);
+            Texture2D* t = Gallery::LoadImageAtPath(path, 300);
+            getrusage(RUSAGE_SELF, &after);
+            const long grew = (after.ru_maxrss - before.ru_maxrss) / 1024;
+            std::fprintf(stderr, "texture %p, peak grew by %ld MB\n", static_cast<void*>(t), grew);
+            std::_Exit(t == nullptr && grew < 64 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Gallery::LoadImageAtPath(path, 300), nullptr);
+    EXPECT_TRUE(world.log().Contains("claims.png: PNG: truncated data"));
 }
 
 }  // namespace
