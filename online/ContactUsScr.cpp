@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "online/ComBoScript.h"
 #include "online/Mailer.h"
 #include "online/MakersServer.h"
 #include "platform/device/Application.h"
@@ -63,7 +64,7 @@ std::string ContactUsScr::FormatGigabytes(int megabytes) {
 std::string ContactUsScr::DeviceHeader() {
     return eng::Clock::Now().ToString() + " | " + eng::SystemInfo::deviceName() + ", " +
            eng::SystemInfo::deviceModel() + ", " + FormatGigabytes(eng::SystemInfo::systemMemorySize()) + "GB | " +
-           kVersionText + "\n\n";
+           ComBoScript::kVersion + "\n\n";
 }
 
 void ContactUsScr::OnSubmit() {

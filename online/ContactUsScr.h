@@ -30,7 +30,6 @@ public:
 
     static constexpr const char* kMakersInboxKey = "makersInbox";
     static constexpr const char* kContactAddressKey = "contactAddress";
-    static constexpr const char* kVersionText = "6.1.5";
     static constexpr const char* kBadAddressText = "邮箱格式有误！";
     static constexpr const char* kNoContentText = "请输入您要发送的内容！";
     static constexpr const char* kCopiedText = "邮箱复制成功！";
