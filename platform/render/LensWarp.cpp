@@ -174,12 +174,17 @@ void LensWarp::Warp(const Image& src, Image& target, const PixelRect& rect, cons
     const int bands = BandsFor(clip.height);
     raster::Workers::Shared().Run(bands, [&](int band) {
         const int y0 = clip.y + clip.height * band / bands, y1 = clip.y + clip.height * (band + 1) / bands;
+        // Locals, so that the stores below (bytes may alias anything) do not reload them per pixel.
+        const std::uint8_t* const from = base;
+        const std::size_t step = stride;
+        const int n = clip.width;
+        const Tap* const map = map_.data();
         for (int y = y0; y < y1; ++y) {
-            const Tap* row = &map_[static_cast<std::size_t>(y - rect.y) * w + (clip.x - rect.x)];
+            const Tap* row = map + static_cast<std::size_t>(y - rect.y) * w + (clip.x - rect.x);
             std::uint8_t* o = out + y * targetStride + static_cast<std::size_t>(clip.x) * 4;
-            for (int i = 0; i < clip.width; ++i, o += 4) {
+            for (int i = 0; i < n; ++i, o += 4) {
                 const Tap t = row[i];
-                if (t.offset < kOdd) BlendNeighbours(base + t.offset, stride, t.tx, t.ty, o);
+                if (t.offset < kOdd) BlendNeighbours(from + t.offset, step, t.tx, t.ty, o);
                 else if (t.offset == kBlack) std::memcpy(o, black, 4);
             }
         }
