@@ -511,14 +511,7 @@ void CollectPanel::OnScrBarDown() {
 void CollectPanel::OnScrBarCenter(float v) {
     eng::RectTransform* content = ContentRecT.live();
     if (!content) return;
-    const float h = ViewportHeight(content);
-    const float H = content->rect().height;
-    float y = H * v - h / 2;
-    if (y < 0)
-        y = 0;
-    else if (y > H - h)
-        y = H - h;
-    content->SetAnchoredPosition({0, y});
+    content->SetAnchoredPosition({0, JumpY(v, ViewportHeight(content), content->rect().height)});
 }
 
 // ---- Closing ----

@@ -97,7 +97,7 @@ void InsideImages::HandleEvent(eng::VideoPlayer* player, eng::VideoEventType typ
 
 eng::Routine InsideImages::GetNumTextrue() {
     auto grab = std::make_shared<ThumbnailMaker::Grab>();
-    co_await ThumbnailMaker::GrabFrames(mediaPlayer, grab);
+    co_await ThumbnailMaker::GrabFrames(mediaPlayer, grab, ThumbnailMaker::kImportPace);
     if (eng::VideoPlayer* player = mediaPlayer.live()) {
         ThumbnailMaker::StopPlayer(player, listenerId_);
         if (eng::Text* label = player->gameObject()->GetComponent<eng::Text>()) eng::Destroy(label);
@@ -108,7 +108,9 @@ eng::Routine InsideImages::GetNumTextrue() {
         grab->texture->SetName("Vido");
         Show(grab->texture.get());
     }
+    co_await eng::NextFrame();
     eng::Resources::UnloadUnusedAssets();
+    co_await eng::NextFrame();
     grabbing_ = false;
     NextLoad();
 }

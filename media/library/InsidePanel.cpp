@@ -1,7 +1,5 @@
 #include "media/library/InsidePanel.h"
 
-#include <algorithm>
-
 #include "media/library/InsideImages.h"
 #include "platform/device/Gallery.h"
 #include "platform/engine/Engine.h"
@@ -45,10 +43,8 @@ void InsidePanel::Start() {
         if (eng::Object* close = CloseG.live()) close->SetActive(gaze);
         if (eng::Object* backdrop = ClosePanelG.live(); backdrop && gaze) backdrop->SetName("Panel");
     } else if (CanvasScene* hub = Hub()) {
+        // Not on the open-panel stack: the back key leaves it open, its close button closes it.
         receiver_ = hub->gameObject()->child(0);
-        // On the stack like every screen panel, so the back key closes it too.
-        hub->ObjsManage(true, gameObject());
-        onStack_ = true;
     }
     if (eng::Object* r = receiver_.live()) {
         r->SendMessage("OnSysUIShow", true);
@@ -208,10 +204,7 @@ void InsidePanel::OnScrBarDown() {
 void InsidePanel::OnScrBarCenter(float v) {
     eng::RectTransform* content = ContentRecT.live();
     if (!content) return;
-    const float h = ViewportHeight(content);
-    const float H = content->rect().height;
-    // max then min: a list shorter than its viewport stays at the top.
-    content->SetAnchoredPosition({0, std::max(0.f, std::min(H * v - h / 2, H - h))});
+    content->SetAnchoredPosition({0, JumpY(v, ViewportHeight(content), content->rect().height)});
 }
 
 void InsidePanel::OnClose() {
@@ -226,12 +219,6 @@ void InsidePanel::OnClose() {
 }
 
 void InsidePanel::OnDestroy() {
-    if (onStack_) {
-        onStack_ = false;
-        if (CanvasScene* hub = Hub()) {
-            if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
-        }
-    }
     if (coverSent_) {
         coverSent_ = false;
         if (eng::Object* r = receiver_.live()) r->SendMessage("OnSysUIShow", false);

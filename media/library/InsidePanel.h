@@ -4,8 +4,8 @@
 //
 // An import adds one cell per picked picture or video (a file already listed is not added again) and
 // loads their thumbnails one after another; the import indicator stops when the pick is cancelled,
-// refused or cannot be offered, and when the cells are made. The screen copy stands on the open-panel
-// stack (the back key closes it) and covers the playback panel once while it lives.
+// refused or cannot be offered, and when the cells are made. The panel is not on the open-panel stack
+// (the back key does not close it) and covers the playback panel once while it lives.
 //
 // Handlers: "OnImport", "OnManagemet", "videoShowSwitch", "imageShowSwitch" (the toggle's check mark),
 // "OnScrBarUp", "OnScrBarDown", "OnScrBarCenter" (float), "OnClose"; timer "setButtParent"; routine
@@ -80,7 +80,6 @@ private:
 
     bool closed_ = false;
     bool coverSent_ = false;
-    bool onStack_ = false;
     eng::Ref<eng::Object> receiver_;
 };
 

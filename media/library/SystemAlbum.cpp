@@ -376,11 +376,7 @@ void SystemAlbum::OnScrBarDown() {
 }
 
 void SystemAlbum::OnScrBarCenter(float v) {
-    const float H = viewportHeight(), ch = contentHeight();
-    float y = ch * v - H / 2;
-    if (y < 0) y = 0;
-    else if (y > ch - H) y = ch - H;
-    SetScrollY(y);
+    SetScrollY(JumpY(v, viewportHeight(), contentHeight()));
     StartWindowLoad();
 }
 

@@ -175,4 +175,11 @@ float SystemAlbumBase::PageDownY(float y, float viewportHeight, float contentHei
     return std::min(y + 0.95f * viewportHeight, contentHeight - 0.95f * viewportHeight + 20.f);
 }
 
+float SystemAlbumBase::JumpY(float v, float viewportHeight, float contentHeight) {
+    const float y = contentHeight * v - viewportHeight / 2;
+    if (y < 0) return 0;
+    if (y > contentHeight - viewportHeight) return contentHeight - viewportHeight;
+    return y;
+}
+
 }  // namespace qm

@@ -90,6 +90,10 @@ protected:
     static float ViewportHeight(const eng::RectTransform* content);  // its parent's height; 0 without
     static float PageUpY(float y, float viewportHeight);
     static float PageDownY(float y, float viewportHeight, float contentHeight);
+    // The jump to fraction v from the top: the viewport centred there, a y below 0 made 0, otherwise a
+    // y past the last page made contentHeight - viewportHeight (for a list shorter than its viewport
+    // too, where that is negative).
+    static float JumpY(float v, float viewportHeight, float contentHeight);
 };
 
 }  // namespace qm

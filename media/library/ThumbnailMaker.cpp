@@ -74,7 +74,11 @@ bool ThumbnailMaker::IsNearlyBlank(const eng::Texture2D* texture) {
     return texture->EncodeToJPG(75).size() < kGoodJpegBytes;
 }
 
-eng::Routine ThumbnailMaker::GrabFrames(eng::Ref<eng::VideoPlayer> player, std::shared_ptr<Grab> out) {
+eng::WaitAwaiter ThumbnailMaker::GrabPace::ShortWait() const {
+    return frameSteps ? eng::NextFrame() : eng::WaitForSeconds(kStep);
+}
+
+eng::Routine ThumbnailMaker::GrabFrames(eng::Ref<eng::VideoPlayer> player, std::shared_ptr<Grab> out, GrabPace pace) {
     out->w = out->h = kGrabSide;
     while (true) {
         eng::VideoPlayer* p = player.live();
@@ -88,14 +92,14 @@ eng::Routine ThumbnailMaker::GrabFrames(eng::Ref<eng::VideoPlayer> player, std::
 
     TargetLease lease(eng::RenderTexture::GetTemporary(out->w, out->h, 16));
     GrabOnce(player, lease, *out);
-    co_await eng::WaitForSeconds(kStep);
+    co_await pace.ShortWait();
     if (IsNearlyBlank(out->texture.live())) {
         co_await eng::NextFrame();
         if (eng::VideoPlayer* p = player.live()) p->SeekFast(kRetrySeconds);
         co_await eng::NextFrame();
         co_await eng::WaitForSeconds(kStep);
         // Large videos take longer to show the sought frame.
-        co_await eng::WaitForSeconds(std::clamp((out->W + out->H) / 21000.f, 0.f, 1.f));
+        co_await eng::WaitForSeconds(std::clamp((out->W + out->H) / pace.sizeDivisor, 0.f, 1.f));
         GrabOnce(player, lease, *out);
         co_await eng::NextFrame();
         if (IsNearlyBlank(out->texture.live())) {
@@ -105,7 +109,7 @@ eng::Routine ThumbnailMaker::GrabFrames(eng::Ref<eng::VideoPlayer> player, std::
         }
     }
     lease.Release();
-    co_await eng::WaitForSeconds(kStep);
+    co_await pace.ShortWait();
     out->done = static_cast<bool>(out->texture);
 }
 

@@ -68,11 +68,23 @@ struct ThumbnailMaker {
         int grabs = 0;         // 1 first frame, 2 the ~10 s frame, 3 one second later
         bool done = false;     // the routine ran to its end
     };
+    // The grab routine's pacing, which differs between the cells: the wait before the grab at 10 s is
+    // (W + H) / sizeDivisor seconds (at most 1), and the short waits after the first grab and after the
+    // target's release are 0.02 s, or one frame each with frameSteps.
+    struct GrabPace {
+        float sizeDivisor;
+        bool frameSteps;
+        eng::WaitAwaiter ShortWait() const;
+    };
+    static constexpr GrabPace kCellPace{21000.f, false};   // album and favourites cells
+    static constexpr GrabPace kImportPace{22000.f, true};  // import panel cells
+
     // The grab routine: polls every 0.02 s until the player has a picture, grabs it, and when it is
     // nearly blank seeks fast to 10 s and grabs again (and once more a second later when that is still
     // nearly blank, keeping whatever it shows). Leaves the player open: the cell closes it. Ends early,
     // with `done` false, when the player goes away. Returns the render target to the pool in every case.
-    static eng::Routine GrabFrames(eng::Ref<eng::VideoPlayer> player, std::shared_ptr<Grab> out);
+    static eng::Routine GrabFrames(eng::Ref<eng::VideoPlayer> player, std::shared_ptr<Grab> out,
+                                   GrabPace pace = kCellPace);
 
     // Stops listening (listenerId from AddListener; 0 = none) and closes the media. Null is ignored.
     static void StopPlayer(eng::VideoPlayer* player, int listenerId);

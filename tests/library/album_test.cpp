@@ -1,6 +1,6 @@
 // The folder album and its cells: windows of cells and the clear, walking through folders with the
 // history, filters, opening a file, pick mode, and thumbnails (pictures reduced, video grabs with the
-// retry at 10 s, the cache).
+// retry at 10 s, the cache, and the import cells' pacing by frames).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "media/library/CollectPanel.h"
+#include "media/library/InsideImages.h"
+#include "media/library/InsidePanel.h"
 #include "media/library/PhotoAlbumImages.h"
 #include "media/library/SystemAlbum.h"
 #include "media/library/ThumbnailMaker.h"
@@ -21,6 +23,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/media/VideoBackend.h"
 #include "platform/media/VideoPlayer.h"
@@ -409,12 +412,12 @@ TEST_F(AlbumTest, AVideoCellGrabsItsFirstFrameAtThumbnailSize) {
 // A video whose pictures are black before `goodFrom` seconds and noise from then on.
 class DarkStartBackend : public eng::VideoBackend {
 public:
-    explicit DarkStartBackend(double goodFrom) : goodFrom_(goodFrom) {}
+    explicit DarkStartBackend(double goodFrom, int w = 320, int h = 180) : goodFrom_(goodFrom), w_(w), h_(h) {}
     bool Open(const std::string&) override { return true; }
     OpenStatus PollOpen(eng::VideoInfo& info, eng::VideoErrorCode&) override {
         info.duration = 30;
-        info.width = 320;
-        info.height = 180;
+        info.width = w_;
+        info.height = h_;
         return OpenStatus::Ready;
     }
     FrameResult DecodeFrame(double seconds, eng::Image& out, bool redraw, eng::VideoErrorCode&) override {
@@ -435,6 +438,7 @@ public:
 
 private:
     double goodFrom_;
+    int w_, h_;
     bool shown_ = false, shownGood_ = false;
 };
 
@@ -471,6 +475,56 @@ TEST_F(AlbumTest, ANearlyBlankFirstFrameIsReplacedByTheFrameAbout10sIn) {
         EXPECT_EQ(grab->h, 144);
         EXPECT_EQ(qm::ThumbnailMaker::IsNearlyBlank(grab->texture.live()), c.blank);
         eng::Destroy(host->gameObject());
+        world.Step();
+    }
+}
+
+// The import panel's cells pace the same grab by frames: one frame after the first grab, after each
+// release of the render target and on either side of the asset release that ends it, and (W + H) /
+// 22000 s before the grab at 10 s. Frames are counted from the first-frame event; at 1/64 s a 0.02-s wait
+// takes two frames, and for 200 x 140 the size wait takes one (0.0155 s; 340 / 21000 would take two).
+TEST_F(AlbumTest, AnImportCellPacesItsGrabByFrames) {
+    struct Case {
+        const char* name;
+        double goodFrom;
+        int shownAt;  // the thumbnail is on the cell
+        int doneAt;   // the cell tells the panel it is done
+    };
+    const Case cases[] = {
+        {"good at once", 0, 2, 4},           // grab, frame, release, frame
+        {"black start", 5, 8, 10},           // + frame, seek, frame, 0.02 s, size wait, grab, frame
+        {"black throughout", 1e9, 73, 75},   // + 1 s, grab, frame
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double from = c.goodFrom;
+        eng::VideoPlayer::SetBackendFactory([from] { return std::make_unique<DarkStartBackend>(from, 200, 140); });
+        qm::InsidePanel* inside = nullptr;
+        GrabHost* host = nullptr;
+        world.Build([&] {
+            Object* o = Object::CreateUI("InsidePanel");
+            inside = o->AddComponent<qm::InsidePanel>();
+            host = o->AddComponent<GrabHost>();
+        });
+        Object* cellObj = eng::Resources::Instantiate(eng::TemplateRef{"Prefabs/InsideVideos"}, inside->transform());
+        auto* cell = cellObj->GetComponent<qm::InsideImages>();
+        cell->path = "/clips/" + std::string(c.name) + ".mp4";
+        cell->LoadPAFileName(inside, 0, nullptr);
+        int ready = -1;
+        cell->mediaPlayer->AddListener(host, [&](eng::VideoPlayer*, eng::VideoEventType t, eng::VideoErrorCode) {
+            if (t == eng::VideoEventType::FirstFrameReady && ready < 0) ready = eng::Time::frameCount();
+        });
+        int shownAt = -1, doneAt = -1;
+        for (int i = 0; i < 200 && doneAt < 0; ++i) {
+            world.Step();
+            if (ready < 0) continue;
+            if (shownAt < 0 && cell->showing()) shownAt = eng::Time::frameCount() - ready;
+            if (inside->canLoadNext) doneAt = eng::Time::frameCount() - ready;
+        }
+        ASSERT_GE(ready, 0) << "the player showed no first frame";
+        EXPECT_EQ(shownAt, c.shownAt);
+        EXPECT_EQ(doneAt, c.doneAt);
+        eng::Destroy(inside->gameObject());
         world.Step();
     }
 }

@@ -1,7 +1,8 @@
 // The favourites panel (flat copy) and the import panel: opening prunes only the favourites that are
 // certainly gone, a click opens the file and makes next/previous walk the favourites, manage mode and
 // delete, import through the gallery's import sheet (each path once, newest first), the open-panel
-// stack and the cover count matched once; the import panel's save into the gallery album and delete.
+// stack and the cover count matched once; the import panel's save into the gallery album and delete, its
+// place off the stack, and the scroll bar's jump both panels share.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -381,6 +382,53 @@ TEST_F(ImportPanelTest, ImportedFilesAreSavedIntoTheAlbumOnceAndDeletedFromTheLi
     world.Step();
     EXPECT_FALSE(insideObj);
     EXPECT_EQ(probe->hides, 1);
+}
+
+TEST_F(ImportPanelTest, TheBackKeyLeavesTheImportPanelOpen) {
+    OpenInside();
+    world.Step();
+    EXPECT_FALSE(OnStack(insideObj.get()));
+    hubObj->SendMessage("OnQuit");
+    world.Step();
+    ASSERT_TRUE(insideObj) << "the back key closed it";
+    EXPECT_EQ(probe->shows, 1);
+    EXPECT_EQ(probe->hides, 0);
+    inside->OnClose();
+    world.Step();
+    EXPECT_FALSE(insideObj);
+    EXPECT_EQ(probe->hides, 1);
+}
+
+// The scroll bar's jump, the same in the import panel and the favourites panel: the viewport centred at
+// the fraction, a y below 0 made 0, otherwise one past the last page made H - h, for a list shorter
+// than its viewport too.
+TEST_F(ImportPanelTest, TheJumpIsTheFavouritesPanelsInBothPanels) {
+    struct Case {
+        float lists;  // content height, in viewport heights
+        float v;
+        float y;      // in viewport heights
+    };
+    const Case cases[] = {
+        {3, 0, 0}, {3, 0.5f, 1}, {3, 1, 2}, {3, 0.1f, 0},
+        {0.5f, 0, 0}, {0.5f, 1, -0.5f}, {0.25f, 1, 0},
+    };
+    OpenInside();
+    Open();
+    Load();
+    for (eng::RectTransform* content : {inside->ContentRecT.live(), panel->ContentRecT.live()}) {
+        const float h = content->parent()->gameObject()->rectTransform()->rect().height;
+        ASSERT_GT(h, 0);
+        for (const Case& c : cases) {
+            content->SetSizeDelta({0, c.lists * h});
+            const float H = content->rect().height;
+            ASSERT_FLOAT_EQ(H, c.lists * h);
+            content->SetAnchoredPosition({0, 123});
+            if (content == inside->ContentRecT.live()) inside->OnScrBarCenter(c.v);
+            else panel->OnScrBarCenter(c.v);
+            EXPECT_FLOAT_EQ(content->anchoredPosition().y, c.y * h) << c.lists << " viewports, v " << c.v;
+            EXPECT_FLOAT_EQ(content->anchoredPosition().x, 0);
+        }
+    }
 }
 
 TEST_F(ImportPanelTest, CancelledImportStopsTheIndicatorAndFiltersFollowTheirMarks) {
