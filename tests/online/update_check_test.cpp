@@ -12,6 +12,7 @@
 #include "online/ComBoScript.h"
 #include "online/ContactUsScr.h"
 #include "online/TimeInterval.h"
+#include "online/UmptScr.h"
 #include "platform/device/AndroidBridge.h"
 #include "platform/device/Application.h"
 #include "platform/device/SystemInfo.h"
@@ -351,6 +352,31 @@ TEST_F(UpdateCheckTest, TheMandatoryPromptTakesItsTextsByLanguageAndOpensTheStor
     EXPECT_EQ(bridge().intents()[0].action, "android.intent.action.VIEW");
     EXPECT_EQ(bridge().intents()[0].data, "market://details?id=com.tolvik.Quelmora");
     EXPECT_EQ(bridge().intents()[0].package, "com.baidu.appsearch");
+}
+
+TEST_F(UpdateCheckTest, TheTextsResourceAnswersBySelectedLanguage) {
+    eng::Object* res = eng::Resources::Asset(eng::Resources::Load("Localizations/UmptPre"));
+    ASSERT_NE(res, nullptr);
+    auto* texts = res->GetComponent<qm::UmptScr>();
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->GetStr(), "发现新版本，请更新到最新版本后使用！,取消,立即更新") << "Chinese (Simplified) (zh-CN)";
+    ASSERT_TRUE(eng::LocalizationSettings::SetSelectedLocale(eng::LocalizationSettings::FindLocale("en")));
+    EXPECT_EQ(texts->GetStr(), "A new version is out. Please update to the newest version to go on.,Cancel,Update now");
+
+    qm::UmptScr other;
+    other.str = R"j({"English (en)": "by the whole text form"})j";
+    EXPECT_EQ(other.GetStr(), "") << "the member is named without the last word";
+    other.str = "not json";
+    EXPECT_EQ(other.GetStr(), "");
+}
+
+TEST_F(UpdateCheckTest, AMissingLanguageEntryKeepsTheChineseTextsAsKeys) {
+    qm::StartScene::isSelectLanCN = false;
+    cbs->UmptPre = eng::Resources::Load("Prefabs/NoSuchTexts");
+    ASSERT_TRUE(Check("3,x,4,6.1.5,0|"));
+    ASSERT_NE(MandatoryPrompt(), nullptr);
+    EXPECT_EQ(cbs->umpt, "发现新版本，请更新到最新版本后使用！,取消,立即更新");
+    EXPECT_EQ(MandatoryPrompt()->GetComponent<qm::PromptMsgButton>()->tranStr, "发现新版本，请更新到最新版本后使用！");
 }
 
 TEST_F(UpdateCheckTest, TheRatingIntervalCountsFromTheFirstCheck) {
