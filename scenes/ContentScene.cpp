@@ -7,8 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
-#include "scenes/SceneParts.h"
+#include "resources/Prefabs/Kit.h"
 #include "media/playback/EventPanelBase.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Slider.h"
@@ -33,42 +32,40 @@ void AddSlotAnchors(eng::Object* world, CanvasScene* hub) {
 }
 
 InitSet* AddStartUp(eng::Object* root, CanvasScene* hub, eng::Object* startHint) {
+    const Style& s = Style::Get();
     auto* init = root->AddComponent<InitSet>();
     init->ReadAppConfig();
 
     // The screen menu's opener with its new-feature badge.
-    eng::Button* open = parts::PushButton("OpenMenu", root, "菜单", {-880, 460}, {140, 90}, 36);
+    eng::Button* open = kit::PushButton("OpenMenu", root, "菜单", {-880, 460}, {140, 90}, s.fontBody);
     open->onClick.AddPersistentListener(hub, "OnOpenMenu", 0);
-    eng::Object* dot = Box("RedDot", open->gameObject(), {24, 24}, {60, 35});
-    dot->AddComponent<eng::UiImage>()->color = eng::Color(0.9f, 0.1f, 0.1f, 1);
-    hub->redDotG = dot;
+    hub->redDotG = kit::Badge(open->gameObject());
 
     // Ways to open the menu without a button (gaze mode): three touch areas along the edges.
     const eng::Vector2 openPos[3] = {{0, 500}, {-930, 0}, {930, 0}};
     const eng::Vector2 openSize[3] = {{1920, 80}, {60, 1080}, {60, 1080}};
     for (int i = 0; i < 3; ++i) {
-        eng::Object* o = Box("OpenMenu" + std::to_string(i), root, openSize[i], openPos[i]);
-        o->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0);
-        o->AddComponent<eng::Button>()->onClick.AddPersistentListener(hub, "OnOpenMenu", 0);
+        eng::Object* o = kit::Element("OpenMenu" + std::to_string(i), root, openPos[i], openSize[i]);
+        kit::MakeButton(o, eng::Color::clear())->onClick.AddPersistentListener(hub, "OnOpenMenu", 0);
         o->SetActive(false);
         init->OpenMenuGs[i] = o;
     }
 
-    eng::Object* vrbox = Box("VRBoxButton", root, {200, 200}, {0, -400});
-    parts::Label("Label", vrbox, "手柄模式", {0, 0}, {200, 80}, 32);
+    eng::Object* vrbox = kit::Element("VRBoxButton", root, {0, -400}, {200, 200});
+    kit::Label("Label", vrbox, "手柄模式", {0, 0}, {200, 80}, s.fontControl);
     init->VRBoxButtonG = vrbox;
-    eng::Object* cursor = Box("bottomcursor", root, {40, 40}, {0, -500});
-    cursor->AddComponent<eng::UiImage>()->color = eng::Color::white();
+    eng::Object* cursor = kit::Element("bottomcursor", root, {0, -500}, {40, 40});
+    kit::Fill(cursor, s.glyph);
     init->bottomcursorG = cursor;
 
-    eng::Object* startPanel = Box("StartPanel", root, {1920, 1080});
-    startPanel->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 1);
+    eng::Object* startPanel = kit::Element("StartPanel", root, {0, 0}, {1920, 1080});
+    kit::Fill(startPanel, eng::Color::black());
     init->StartPanelG = startPanel;
 
     // Shown when the start-up ends, above the panel's start hint, and gone with it.
     eng::Text* startText =
-        parts::Label("StartText", startHint ? startHint : root, "欢迎使用", {0, startHint ? 200.f : 300.f}, {800, 100}, 48);
-    startText->color = eng::Color::white();
+        kit::Label("StartText", startHint ? startHint : root, "欢迎使用", {0, startHint ? 200.f : 300.f}, {800, 100}, s.fontTitle);
+    kit::Light(startText);
     startText->gameObject()->SetActive(false);
     init->StartTextT = startText->gameObject()->transform();
     // The developer screenshot tool (the Q key).
@@ -77,30 +74,27 @@ InitSet* AddStartUp(eng::Object* root, CanvasScene* hub, eng::Object* startHint)
 }
 
 void AddPanelControls(eng::Object* panelObj, EventPanelBase* panel, CanvasScene* hub) {
+    const Style& s = Style::Get();
     // The start hint: a double tap on it opens the media picker.
-    eng::Object* hint = Box("StartText", panelObj, {1200, 300});
-    hint->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0);
-    hint->AddComponent<eng::Button>()->onClick.AddPersistentListener(panel, "OnStartDoubleClick");
-    parts::Label("Hint", hint, "双击屏幕选择视频或图片", {0, 0}, {1200, 140}, 56);
+    eng::Object* hint = kit::Element("StartText", panelObj, {0, 0}, {1200, 300});
+    kit::MakeButton(hint, eng::Color::clear())->onClick.AddPersistentListener(panel, "OnStartDoubleClick");
+    kit::Label("Hint", hint, "双击屏幕选择视频或图片", {0, 0}, {1200, 140}, s.fontDisplay);
     panel->StartTextG = hint;
 
     // Menu openers of screens A and B, shown only in the double layouts.
     for (int i = 1; i <= 2; ++i) {
-        eng::Button* b = parts::PushButton(i == 1 ? "OpenMenuA" : "OpenMenuB", panelObj, "菜单",
-                                           {i == 1 ? -880.f : 880.f, 460}, {140, 90}, 36);
+        eng::Button* b = kit::PushButton(i == 1 ? "OpenMenuA" : "OpenMenuB", panelObj, "菜单",
+                                           {i == 1 ? -880.f : 880.f, 460}, {140, 90}, s.fontBody);
         b->onClick.AddPersistentListener(hub, "OnOpenMenu", i);
         b->gameObject()->SetActive(false);
         (i == 1 ? panel->OpenMenuAG : panel->OpenMenuBG) = b->gameObject();
     }
 
     // The seek bar along the bottom: a touch on it cancels the pending hide, its release seeks.
-    eng::Object* bar = Box("ProgressBar", panelObj, {1600, 40}, {0, -480});
-    bar->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.25f);
-    eng::Object* fillArea = eng::Object::CreateUI("Fill Area", bar);
-    Stretch(fillArea);
-    eng::Object* fill = eng::Object::CreateUI("Fill", fillArea);
-    Stretch(fill);
-    fill->AddComponent<eng::UiImage>()->color = eng::Color(0.12f, 0.52f, 0.95f, 1);
+    eng::Object* bar = kit::Element("ProgressBar", panelObj, {0, -480}, {1600, 40});
+    kit::Fill(bar, s.track);
+    eng::Object* fill = kit::FullScreen("Fill", kit::FullScreen("Fill Area", bar));
+    kit::Fill(fill, s.accent);
     auto* slider = bar->AddComponent<eng::Slider>();
     slider->SetFillRect(fill->rectTransform());
     auto* trigger = bar->AddComponent<eng::EventTrigger>();
@@ -110,7 +104,7 @@ void AddPanelControls(eng::Object* panelObj, EventPanelBase* panel, CanvasScene*
     panel->progressBar = slider;
 
     // The speed button.
-    parts::PushButton("PlaySpeed", panelObj, "倍速", {880, -460}, {140, 90}, 36)
+    kit::PushButton("PlaySpeed", panelObj, "倍速", {880, -460}, {140, 90}, s.fontBody)
         ->onClick.AddPersistentListener(panel, "OnOpenPlaySpeed");
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/CanvasScene.h"
 #include "vrview/ColorAdjustEffect.h"
 #include "vrview/VRDistortSetting.h"
@@ -92,9 +93,7 @@ eng::RectTransform* LensMark(const char* name, Object* parent, float x) {
     for (eng::Vector2 size : {eng::Vector2(80, 6), eng::Vector2(6, 80)}) {
         Object* bar = Object::CreateUI("Bar", o);
         bar->rectTransform()->SetSizeDelta(size);
-        auto* image = bar->AddComponent<eng::UiImage>();
-        image->color = eng::Color(1, 1, 1, 0.35f);
-        image->raycastTarget = false;
+        kit::Fill(bar, Style::Get().lensMark, false);
     }
     return o->rectTransform();
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
+#include "resources/Prefabs/Style.h"
 #include "vrview/CanvasWorld.h"
 #include "vrview/WorldCursor.h"
 
@@ -46,7 +47,7 @@ WorldCursor* AddGazeCursor(eng::Transform* camera, CanvasWorld* world, float dis
     ring->rectTransform()->SetSizeDelta({kRing, kRing});
     auto* fill = ring->AddComponent<eng::UiImage>();
     fill->raycastTarget = false;
-    fill->color = eng::Color(0, 1, 1, 1);
+    fill->color = Style::Get().cursor;
     fill->type = eng::UiImage::Type::Filled;
     fill->fillMethod = eng::UiImage::FillMethod::Radial360;
     auto* anim = ring->AddComponent<eng::Animator>();

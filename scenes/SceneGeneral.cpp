@@ -8,20 +8,22 @@
 #include "online/gyroscope_Y.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
 #include "platform/media/DisplayUGUI.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ChromaKeyShader.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "scenes/EyeRig.h"
 #include "scenes/ContentScene.h"
 #include "scenes/GazeCursor.h"
-#include "scenes/SceneParts.h"
 #include "scenes/WorldInput.h"
 #include "shell/CanvasScene.h"
 #include "shell/InitSet.h"
@@ -41,18 +43,18 @@ struct Slot {
 
 // One screen slot: the video display, and on a child the player with its picture image.
 Slot MakeSlot(int i, eng::Object* parent, eng::Vector2 size, eng::Vector2 pos, bool emptyHint) {
-    eng::Object* screen = Box("Screen" + std::to_string(i), parent, size, pos);
+    eng::Object* screen = kit::Element("Screen" + std::to_string(i), parent, pos, size);
     auto* display = screen->AddComponent<eng::DisplayUGUI>();
     display->raycastTarget = false;
     eng::Object* playerObj = eng::Object::CreateUI("MediaPlayer" + std::to_string(i), screen);
-    Stretch(playerObj);
+    kit::Stretch(playerObj);
     auto* picture = playerObj->AddComponent<eng::RawImage>();
     picture->raycastTarget = false;
     picture->SetEnabled(false);
     auto* player = playerObj->AddComponent<eng::VideoPlayer>();
     display->mediaPlayer = player;
     if (emptyHint)
-        parts::Label("EmptyHint", playerObj, i == 1 ? "双击选择A屏媒体" : "双击选择B屏媒体", {0, 0}, {600, 120}, 44);
+        kit::Label("EmptyHint", playerObj, i == 1 ? "双击选择A屏媒体" : "双击选择B屏媒体", {0, 0}, {600, 120}, Style::Get().fontHeading);
     return {display, player};
 }
 
@@ -95,7 +97,7 @@ void BuildWorld(CanvasScene* hub, EventPanel* panel) {
 
 EventPanel* BuildPanel(eng::Object* root, CanvasScene* hub) {
     eng::Object* panelObj = eng::Object::CreateUI("EventPanel", root);
-    Stretch(panelObj);
+    kit::Stretch(panelObj);
     // Child 0 of the panel: the next/previous keeper and the usage report.
     eng::Object* keeper = eng::Object::CreateUI("NextPath", panelObj);
     keeper->AddComponent<NextPathScr>();
@@ -110,17 +112,16 @@ EventPanel* BuildPanel(eng::Object* root, CanvasScene* hub) {
 
     // The tap-catching image under everything else: taps and drags on the empty view.
     eng::Object* tap = eng::Object::CreateUI("EventPanelBut", panelObj);
-    Stretch(tap);
-    auto* tapImage = tap->AddComponent<eng::UiImage>();
-    tapImage->color = eng::Color(0, 0, 0, 0);
+    kit::Stretch(tap);
+    auto* tapImage = kit::Fill(tap, eng::Color::clear());
     tap->AddComponent<eng::Button>()->onClick.AddPersistentListener(panel, "OnDoubleClick");
     tap->AddComponent<_EventPanel>()->ep = panel;
     panel->_EventPanelBut = tapImage;
 
-    eng::Object* single = Box("SingleScreen", panelObj, {1920, kScreenH});
+    eng::Object* single = kit::Element("SingleScreen", panelObj, {0, 0}, {1920, kScreenH});
     panel->SingleScreenRecT = single->rectTransform();
     Slot s0 = MakeSlot(0, single, {1920, kScreenH}, {0, 0}, false);
-    eng::Object* dbl = Box("DoubleScreen", panelObj, {1920, kScreenH});
+    eng::Object* dbl = kit::Element("DoubleScreen", panelObj, {0, 0}, {1920, kScreenH});
     panel->DoubleScreenRecT = dbl->rectTransform();
     dbl->SetActive(false);
     Slot s1 = MakeSlot(1, dbl, {940, 530}, {-480, 0}, true);
@@ -137,7 +138,7 @@ EventPanel* BuildPanel(eng::Object* root, CanvasScene* hub) {
 
 
 void BuildSceneGeneral() {
-    eng::Object* root = CanvasRoot("CanvasScene");
+    eng::Object* root = kit::CanvasRoot("CanvasScene");
     auto* hub = root->AddComponent<CanvasScene>();
     hub->SceneName = "General";
     // The optional buttons of the menus; entry 9, the green screen, belongs to the mixed-reality scenes.

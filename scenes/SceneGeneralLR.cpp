@@ -30,14 +30,15 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "scenes/ContentScene.h"
 #include "scenes/EyeRig.h"
 #include "scenes/GazeCursor.h"
-#include "scenes/SceneParts.h"
 #include "scenes/WorldInput.h"
 #include "shell/CanvasScene.h"
 #include "shell/InitSet.h"
@@ -90,11 +91,11 @@ void BuildRig(CanvasScene* hub) {
     calCanvas->rectTransform()->SetSizeDelta({1920, 1080});
     calCanvas->transform()->SetLocalPosition({0, 0, 8});
     calCanvas->transform()->SetLocalScale({0.005f, 0.005f, 0.005f});
-    eng::Object* cal = Box("Calibration", calCanvas, {400, 400});
+    eng::Object* cal = kit::Element("Calibration", calCanvas, {0, 0}, {400, 400});
     auto* countdown = cal->AddComponent<calibration>();
-    eng::Object* count = Box("Count", cal, {400, 400});
+    eng::Object* count = kit::Element("Count", cal, {0, 0}, {400, 400});
     auto* countText = count->AddComponent<eng::Text>();
-    countText->fontSize = 200;
+    countText->fontSize = Style::Get().fontCountdown;
     countText->alignment = eng::TextAnchor::MiddleCenter;
     countText->raycastTarget = false;
     countdown->_text = countText;
@@ -135,7 +136,7 @@ void BuildPanel(eng::Object* root, CanvasScene* hub) {
     constexpr int kLeftEyeLayer = 8, kRightEyeLayer = 9;
 
     eng::Object* panelObj = eng::Object::CreateUI("EventPanel", root);
-    Stretch(panelObj);
+    kit::Stretch(panelObj);
     // Child 0 of the panel: the next/previous keeper and the usage report.
     eng::Object* keeper = eng::Object::CreateUI("NextPath", panelObj);
     keeper->AddComponent<NextPathScr>();
@@ -218,32 +219,31 @@ void BuildPanel(eng::Object* root, CanvasScene* hub) {
 
     // The tap-catching image under everything else: taps and drags on the empty view.
     eng::Object* tap = eng::Object::CreateUI("EventPanelBut", panelObj);
-    Stretch(tap);
-    auto* tapImage = tap->AddComponent<eng::UiImage>();
-    tapImage->color = eng::Color(0, 0, 0, 0);
+    kit::Stretch(tap);
+    auto* tapImage = kit::Fill(tap, eng::Color::clear());
     tap->AddComponent<eng::Button>()->onClick.AddPersistentListener(panel, "OnDoubleClick");
     tap->AddComponent<_EventPanel3D>()->ep3D = panel;
     panel->_EventPanelBut = tapImage;
 
     // The holders of A and B with their empty-screen hints, one in each half of the view.
-    eng::Object* holders = Box("ScreenABUI", panelObj, {1920, 1080});
+    eng::Object* holders = kit::Element("ScreenABUI", panelObj, {0, 0}, {1920, 1080});
     for (int i = 1; i <= 2; ++i) {
-        eng::Object* h = Box(i == 1 ? "ScreenAUI" : "ScreenBUI", holders, {900, 200}, {i == 1 ? -480.f : 480.f, 0});
-        parts::Label("Text", h, i == 1 ? "双击选择A屏媒体" : "双击选择B屏媒体", {0, 0}, {900, 120}, 44);
+        eng::Object* h = kit::Element(i == 1 ? "ScreenAUI" : "ScreenBUI", holders, {i == 1 ? -480.f : 480.f, 0}, {900, 200});
+        kit::Label("Text", h, i == 1 ? "双击选择A屏媒体" : "双击选择B屏媒体", {0, 0}, {900, 120}, Style::Get().fontHeading);
     }
     holders->SetActive(false);
     panel->ScreenABUIT = holders->transform();
 
     AddPanelControls(panelObj, panel, hub);
-    parts::PushButton("HalfScreen", panelObj, "半屏", {-880, -460}, {140, 90}, 36)
+    kit::PushButton("HalfScreen", panelObj, "半屏", {-880, -460}, {140, 90}, Style::Get().fontBody)
         ->onClick.AddPersistentListener(panel, "OnHalfScreenSwitch");
-    parts::PushButton("UDLRScreen", panelObj, "上下/左右", {-700, -460}, {200, 90}, 36)
+    kit::PushButton("UDLRScreen", panelObj, "上下/左右", {-700, -460}, {200, 90}, Style::Get().fontBody)
         ->onClick.AddPersistentListener(panel, "OnUDLRScreenSwitch");
 }
 
 
 void BuildSceneGeneralLR() {
-    eng::Object* root = CanvasRoot("CanvasScene");
+    eng::Object* root = kit::CanvasRoot("CanvasScene");
     auto* hub = root->AddComponent<CanvasScene>();
     hub->SceneName = "GeneralLR";
     hub->enableButs = {true, true, true, true, true, true, true, true, true, false};

@@ -3,8 +3,7 @@
 #include "platform/engine/AppConfig.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
-#include "resources/Prefabs/HubParts.h"
-#include "scenes/SceneParts.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/PlatformTypeSet.h"
 #include "shell/StartScene.h"
 
@@ -12,9 +11,9 @@ namespace qm::scenes {
 namespace {
 
 void BuildStartScene() {
-    eng::Object* root = CanvasRoot("StartCanvas");
-    root->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 1);
-    prefabs::AddLabel(Box("Logo", root, {800, 200}), "Quelmora", 96);
+    eng::Object* root = kit::CanvasRoot("StartCanvas");
+    kit::Fill(root, eng::Color::black());
+    kit::Plain(kit::Element("Logo", root, {0, 0}, {800, 200}), "Quelmora", Style::Get().fontLogo);
 
     auto* channel = root->AddComponent<PlatformTypeSet>();
     std::string name = eng::AppConfig::GetString("channel", "web");

@@ -9,7 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiImage.h"
-#include "scenes/SceneParts.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/CanvasScene.h"
 #include "vrview/CanvasWorld.h"
 #include "vrview/OpenMenuTrigger.h"
@@ -27,19 +27,19 @@ const eng::Vector2 kDoublePos{0, 330};
 // A world-space open-menu button: highlighted by its trigger, with the dwell progress at child 0 and a
 // second progress element at child 0 of that, both hidden until a dwell starts.
 eng::Object* OpenMenuButton(const std::string& name, eng::Object* world, eng::Vector2 pos) {
-    eng::Object* b = Box(name, world, kButtonSize, pos);
+    eng::Object* b = kit::Element(name, world, pos, kButtonSize);
     auto* image = b->AddComponent<eng::UiImage>();
     auto* button = b->AddComponent<VRBoxButtonsU>();
     button->butImage = image;
     image->color = button->butAColor;
     button->SendObj = world;
     button->voidName = "MenuWorldOX";
-    eng::Object* progress = Box("Progress", b, kButtonSize);
+    eng::Object* progress = kit::Element("Progress", b, {0, 0}, kButtonSize);
     auto* ring = progress->AddComponent<eng::UiImage>();
     ring->type = eng::UiImage::Type::Filled;
-    ring->color = eng::Color(1, 1, 1, 0.5f);
-    eng::Object* fill = Box("ProgressFill", progress, kButtonSize);
-    fill->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.8f);
+    ring->color = Style::Get().dwell;
+    eng::Object* fill = kit::Element("ProgressFill", progress, {0, 0}, kButtonSize);
+    kit::Fill(fill, Style::Get().dwellFill);
     fill->SetActive(false);
     progress->SetActive(false);
     return b;
@@ -48,7 +48,7 @@ eng::Object* OpenMenuButton(const std::string& name, eng::Object* world, eng::Ve
 // The trigger volume, child 1 of its button: hiding the button (the world menu does while it is open)
 // also switches the volume off. Deep enough to catch the gaze target in front of the canvas.
 OpenMenuTrigger* TriggerVolume(eng::Object* button) {
-    eng::Object* v = Box("OpenMenuTrigger", button, kButtonSize);
+    eng::Object* v = kit::Element("OpenMenuTrigger", button, {0, 0}, kButtonSize);
     v->SetLayer(kIgnoreRaycastLayer);
     auto* box = v->AddComponent<eng::BoxCollider>();
     box->isTrigger = true;

@@ -8,52 +8,40 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/AdjustLensUI.h"
 
 namespace qm {
 namespace {
 
 using eng::Object;
-using eng::Vector2;
-
-eng::Slider* MakeSlider(const std::string& name, Object* parent, Vector2 pos, Vector2 size, float min, float max) {
-    eng::Slider* slider = parts::Slider(name, parent, pos, size, min, max, {48, 24});
-    slider->SetValueWithoutNotify(1.f);
-    return slider;
-}
 
 Object* BuildAdjustLensUI() {
-    Object* root = Object::CreateUI("AdjustLensUI");
-    root->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    root->rectTransform()->SetSizeDelta({0, 0});
-    root->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0);
+    const Style& s = Style::Get();
+    Object* root = kit::FullScreen("AdjustLensUI");
+    kit::Fill(root, eng::Color::clear());
     auto* panel = root->AddComponent<AdjustLensUI>();
 
-    Object* box = parts::Element("Box", root, {0, -330}, {1300, 360});
-    box->AddComponent<eng::UiImage>()->color = eng::Color(0.1f, 0.1f, 0.1f, 0.85f);
-    parts::Label("Title", box, "调节镜片距离", {0, 130}, {800, 70}, 40);
+    Object* box = kit::Element("Box", root, {0, -330}, {1300, 360});
+    kit::Fill(box, s.box);
+    kit::Label("Title", box, "调节镜片距离", {0, 130}, {800, 70}, s.fontLarge);
 
-    eng::Slider* slider = MakeSlider("Slider", box, {-60, 20}, {900, 40}, 0.5f, 1.5f);
+    eng::Slider* slider = kit::Slider("Slider", box, {-60, 20}, {900, 40}, 0.5f, 1.5f);
+    slider->SetValueWithoutNotify(1.f);
     slider->onValueChanged.AddPersistentListener(panel, "OnValueChanges");
     panel->_slider = slider;
 
     // The value is a number, not a text to translate.
-    auto* value = parts::Element("Value", box, {510, 20}, {180, 60})->AddComponent<eng::Text>();
-    value->text = "1";
-    value->fontSize = 40;
-    value->alignment = eng::TextAnchor::MiddleCenter;
-    value->raycastTarget = false;
-    panel->_text = value;
+    panel->_text = kit::Plain(kit::Element("Value", box, {510, 20}, {180, 60}), "1", s.fontLarge);
 
-    eng::Text* saved = parts::Label("SavedText", box, "已保存", {510, 130}, {200, 60}, 32);
-    saved->color = eng::Color(0.3f, 0.85f, 0.4f, 1);
+    eng::Text* saved = kit::Label("SavedText", box, "已保存", {510, 130}, {200, 60}, s.fontControl);
+    saved->color = s.ok;
     saved->gameObject()->SetActive(false);
     panel->SavedTextG = saved->gameObject();
 
-    parts::PushButton("Save", box, "保存", {-300, -110}, {220, 90}, 36)->onClick.AddPersistentListener(panel, "OnSave");
-    parts::PushButton("Retry", box, "重置", {0, -110}, {220, 90}, 36)->onClick.AddPersistentListener(panel, "OnRetry");
-    parts::PushButton("Close", box, "关闭", {300, -110}, {220, 90}, 36)->onClick.AddPersistentListener(panel, "OnClose");
+    kit::PushButton("Save", box, "保存", {-300, -110}, {220, 90}, s.fontBody)->onClick.AddPersistentListener(panel, "OnSave");
+    kit::PushButton("Retry", box, "重置", {0, -110}, {220, 90}, s.fontBody)->onClick.AddPersistentListener(panel, "OnRetry");
+    kit::PushButton("Close", box, "关闭", {300, -110}, {220, 90}, s.fontBody)->onClick.AddPersistentListener(panel, "OnClose");
     return root;
 }
 

@@ -9,14 +9,13 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/BrightnessAdjUI.h"
 
 namespace qm {
 namespace {
 
 using eng::Object;
-using eng::Vector2;
 
 struct Row {
     eng::Slider* slider;
@@ -25,29 +24,24 @@ struct Row {
 
 // A slider row: the caption on the left, the slider, the value on the right.
 Row MakeRow(const std::string& name, Object* parent, const std::string& caption, float y, float min, float max) {
-    eng::Slider* slider = parts::Slider(name, parent, {60, y}, {760, 40}, min, max, {48, 24});
+    const Style& s = Style::Get();
+    eng::Slider* slider = kit::Slider(name, parent, {60, y}, {760, 40}, min, max);
     Object* o = slider->gameObject();
     slider->SetValueWithoutNotify(1.f);
 
-    parts::Label("Caption", o, caption, {-540, 0}, {260, 60}, 36);
+    kit::Label("Caption", o, caption, {-540, 0}, {260, 60}, s.fontBody);
     // The value is a number, not a text to translate.
-    auto* value = parts::Element("Value", o, {480, 0}, {160, 60})->AddComponent<eng::Text>();
-    value->text = "1";
-    value->fontSize = 36;
-    value->alignment = eng::TextAnchor::MiddleCenter;
-    value->raycastTarget = false;
-    return {slider, value};
+    return {slider, kit::Plain(kit::Element("Value", o, {480, 0}, {160, 60}), "1", s.fontBody)};
 }
 
 Object* BuildBrightnessAdjUI() {
-    Object* root = Object::CreateUI("BrightnessAdjUI");
-    root->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    root->rectTransform()->SetSizeDelta({0, 0});
-    root->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0);
+    const Style& s = Style::Get();
+    Object* root = kit::FullScreen("BrightnessAdjUI");
+    kit::Fill(root, eng::Color::clear());
     auto* panel = root->AddComponent<BrightnessAdjUI>();
 
-    Object* box = parts::Element("Box", root, {0, -200}, {1400, 600});  // child 0
-    box->AddComponent<eng::UiImage>()->color = eng::Color(0.1f, 0.1f, 0.1f, 0.85f);
+    Object* box = kit::Element("Box", root, {0, -200}, {1400, 600});  // child 0
+    kit::Fill(box, s.box);
 
     struct Spec {
         const char* name;
@@ -73,7 +67,7 @@ Object* BuildBrightnessAdjUI() {
     panel->sli_Brightness = screen.slider;
     panel->brightnessSysText = screen.value;
 
-    parts::PushButton("Close", box, "关闭", {590, 250}, {160, 80}, 32)->onClick.AddPersistentListener(panel, "OnClose");
+    kit::PushButton("Close", box, "关闭", {590, 250}, {160, 80}, s.fontControl)->onClick.AddPersistentListener(panel, "OnClose");
     return root;
 }
 

@@ -23,7 +23,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "vrview/VRBoxButtonsU.h"
 
 namespace qm {
@@ -31,41 +31,31 @@ namespace {
 
 using eng::Object;
 
-constexpr eng::Vector2 kCell{300, 300};
-constexpr eng::Vector2 kSpacing{24, 24};
-constexpr int kColumns = 5;
-constexpr eng::Vector2 kView{kColumns * kCell.x + (kColumns - 1) * kSpacing.x + 40, 760};
-constexpr float kDepth = 4;
+const eng::Vector2 kCell = Style::Get().gridCell;
+const eng::Vector2 kView = kit::GridView(760);
 
 Object* BuildCell(const char* name, const char* tag) {
-    Object* cell = Object::CreateUI(name);
+    const Style& s = Style::Get();
+    Object* cell = kit::Element(name, nullptr, {0, 0}, kCell);
     cell->SetTag(tag);
-    cell->rectTransform()->SetSizeDelta(kCell);
-    auto* image = cell->AddComponent<eng::UiImage>();
-    image->color = eng::Color(0.2f, 0.2f, 0.22f, 1);
+    auto* image = kit::Fill(cell, s.cell);
     auto* scr = cell->AddComponent<CollectImages>();
     auto* button = cell->AddComponent<eng::Button>();
     button->targetGraphic = image;
     button->onClick.AddPersistentListener(scr, "OnClick");
-    cell->AddComponent<eng::BoxCollider>()->size = {kCell.x, kCell.y, kDepth};
+    cell->AddComponent<eng::BoxCollider>()->size = {kCell.x, kCell.y, s.cellDepth};
 
     // Child 0: the delete mark, hidden until manage mode.
-    Object* mark = parts::Element("Delete", cell, {kCell.x / 2 - 40, kCell.y / 2 - 40}, {72, 72});
-    auto* markImage = mark->AddComponent<eng::UiImage>();
-    markImage->color = eng::Color(0.9f, 0.2f, 0.2f, 1);
-    auto* del = mark->AddComponent<eng::Button>();
-    del->targetGraphic = markImage;
-    del->onClick.AddPersistentListener(scr, "OnDelete");
-    parts::Label("Text", mark, "删除", {0, 0}, {72, 72}, 22);
+    Object* mark = kit::Element("Delete", cell, {kCell.x / 2 - 40, kCell.y / 2 - 40}, {72, 72});
+    kit::MakeButton(mark, s.danger)->onClick.AddPersistentListener(scr, "OnDelete");
+    kit::Light(kit::Label("Text", mark, "删除", {0, 0}, {72, 72}, s.fontSmall));
     mark->SetActive(false);
 
     // Child 1: the video player (disabled until a video is opened) beside its text element.
-    Object* playerObj = parts::Element("MediaPlayer", cell, {0, -kCell.y / 2 + 24}, {kCell.x, 40});
+    Object* playerObj = kit::Element("MediaPlayer", cell, {0, -kCell.y / 2 + 24}, {kCell.x, 40});
     auto* player = playerObj->AddComponent<eng::VideoPlayer>();
     player->SetEnabled(false);
-    auto* label = playerObj->AddComponent<eng::Text>();
-    label->fontSize = 20;
-    label->raycastTarget = false;
+    kit::Plain(playerObj, "", s.fontSmall);
     scr->mediaPlayer = player;
     return cell;
 }
@@ -76,7 +66,8 @@ Object* BuildCollectUnknown() { return BuildCell("CollectUnknown", "Untagged"); 
 
 // The list: scroll view, viewport, grid content (its size fitter off until loading ends).
 eng::RectTransform* BuildList(Object* root, eng::Vector2 pos) {
-    eng::RectTransform* crt = parts::GridList(root, pos, kView, kCell, kSpacing, kColumns);
+    const Style& s = Style::Get();
+    eng::RectTransform* crt = kit::GridList(root, pos, kView, kCell, s.gridSpacing, s.gridColumns);
     auto* fitter = crt->gameObject()->AddComponent<eng::ContentSizeFitter>();
     fitter->verticalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
     fitter->SetEnabled(false);
@@ -84,28 +75,29 @@ eng::RectTransform* BuildList(Object* root, eng::Vector2 pos) {
 }
 
 CollectPanel* BuildCommon(Object* root, bool world) {
+    const Style& s = Style::Get();
     auto* panel = root->AddComponent<CollectPanel>();
     panel->isWorClone = world;
     panel->CollectImagesPre = eng::TemplateRef{"Prefabs/CollectImages"};
     panel->CollectVideosPre = eng::TemplateRef{"Prefabs/CollectVideos"};
     panel->CollectUnknownPre = eng::TemplateRef{"Prefabs/CollectUnknown"};
     panel->SystemAlbumPre = eng::TemplateRef{"Prefabs/SystemAlbum"};
-    parts::Label("Title", root, "我的收藏", {0, 470}, {600, 80}, 44)->color = eng::Color::white();
+    kit::Light(kit::Label("Title", root, "我的收藏", {0, 470}, {600, 80}, s.fontHeading));
     panel->ContentRecT = BuildList(root, {0, -20});
 
-    Object* hint = parts::Element("ImportMpt", root, {0, 0}, {900, 120});
-    parts::Label("Text", hint, world ? "还没有收藏，点击导入添加" : "还没有收藏，点击右上角导入添加", {0, 0},
-                 {900, 120}, 36);
+    Object* hint = kit::Element("ImportMpt", root, {0, 0}, {900, 120});
+    kit::Label("Text", hint, world ? "还没有收藏，点击导入添加" : "还没有收藏，点击右上角导入添加", {0, 0},
+               {900, 120}, s.fontBody);
     hint->SetActive(false);
     panel->ImportMptG = hint;
 
-    Object* cover = parts::Element("Occlusion", root, {0, -20}, kView);
-    cover->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0.45f);
-    parts::Label("Text", cover, "加载中…", {0, 0}, {400, 80}, 36);
+    Object* cover = kit::Element("Occlusion", root, {0, -20}, kView);
+    kit::Fill(cover, s.scrimLight);
+    kit::Label("Text", cover, "加载中…", {0, 0}, {400, 80}, s.fontBody);
     cover->SetActive(false);
     panel->OcclusionG = cover;
 
-    Object* importing = parts::Element("Importing", root, {0, -20}, {300, 80});
+    Object* importing = kit::Element("Importing", root, {0, -20}, {300, 80});
     auto* ani = importing->AddComponent<eng::Animator>();
     ani->AddState("New State", 0.f);
     ani->AddState("Importing", 1.f, true);
@@ -114,51 +106,35 @@ CollectPanel* BuildCommon(Object* root, bool world) {
 }
 
 Object* BuildCollectPanel() {
-    Object* root = Object::CreateUI("CollectPanel");
-    root->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    root->rectTransform()->SetSizeDelta({0, 0});
-    root->AddComponent<eng::UiImage>()->color = eng::Color(0.08f, 0.08f, 0.1f, 0.97f);
+    Object* root = kit::FullScreen("CollectPanel");
+    kit::Fill(root, Style::Get().window);
     CollectPanel* panel = BuildCommon(root, false);
-
-    eng::Button* manage = parts::PushButton("Managemet", root, "管理", {480, 470}, {200, 90}, 38);
-    manage->onClick.AddPersistentListener(panel, "OnManagemet");
-    panel->ManagemetText = manage->gameObject()->child(0)->GetComponent<eng::Text>();
-    parts::PushButton("Import", root, "导入", {700, 470}, {200, 90}, 38)
-        ->onClick.AddPersistentListener(panel, "OnImport");
-    parts::PushButton("Close", root, "关闭", {-780, 470}, {200, 90}, 38)
-        ->onClick.AddPersistentListener(panel, "OnClose");
+    panel->ManagemetText = kit::CaptionOf(kit::TopButtons(root, panel, "OnImport"));
     return root;
 }
 
 // A world-space button that calls `handler` on the panel.
-void WorldButton(Object* root, const char* name, const char* caption, eng::Vector2 pos, const char* handler) {
-    Object* o = parts::Element(name, root, pos, {200, 90});
-    auto* image = o->AddComponent<eng::UiImage>();
-    o->AddComponent<eng::BoxCollider>()->size = {200, 90, kDepth};
-    auto* b = o->AddComponent<VRBoxButtonsU>();
-    b->SendObj = root;
-    b->voidName = handler;
-    b->butImage = image;
-    image->color = b->butAColor;
-    parts::Label("Text", o, caption, {0, 0}, {200, 90}, 34);
+Object* WorldButton(Object* root, const char* name, const char* caption, eng::Vector2 pos, const char* handler) {
+    return kit::WorldButton<VRBoxButtonsU>(name, root, pos, kit::TopButtonSize(), root, handler, caption,
+                                           Style::Get().fontBody)
+        ->gameObject();
 }
 
 Object* BuildCollectPanelWorld() {
-    Object* root = Object::CreateUI("CollectPanelWorld");
-    root->rectTransform()->SetSizeDelta({kView.x + 400, 1100});
-    Object* backdrop = parts::Element("Backdrop", root, {0, 0}, {kView.x + 400, 1100});
-    backdrop->AddComponent<eng::UiImage>()->color = eng::Color(0.08f, 0.08f, 0.1f, 0.92f);
-    backdrop->AddComponent<eng::BoxCollider>()->size = {kView.x + 400, 1100, 1};
+    const eng::Vector2 size{kView.x + 400, 1100};
+    Object* root = kit::Element("CollectPanelWorld", nullptr, {0, 0}, size);
+    Object* backdrop = kit::Element("Backdrop", root, {0, 0}, size);
+    kit::Fill(backdrop, Style::Get().window);
+    backdrop->AddComponent<eng::BoxCollider>()->size = {size.x, size.y, 1};
     CollectPanel* panel = BuildCommon(root, true);
     panel->ClosePanelG = backdrop;
 
-    WorldButton(root, "Managemet", "管理", {480, 470}, "OnManagemet");
-    panel->ManagemetText = root->child(root->childCount() - 1)->child(0)->GetComponent<eng::Text>();
-    WorldButton(root, "Import", "导入", {700, 470}, "OnOpenSysAlbumWor");
+    Object* manage = WorldButton(root, "Managemet", "管理", kit::TopButtonPos(1), "OnManagemet");
+    panel->ManagemetText = manage->child(0)->GetComponent<eng::Text>();
+    WorldButton(root, "Import", "导入", kit::TopButtonPos(2), "OnOpenSysAlbumWor");
     WorldButton(root, "Up", "上一页", {kView.x / 2 + 110, 200}, "OnScrBarUp");
     WorldButton(root, "Down", "下一页", {kView.x / 2 + 110, -200}, "OnScrBarDown");
-    WorldButton(root, "Close", "关闭", {-780, 470}, "OnClose");
-    panel->CloseG = root->child(root->childCount() - 1);
+    panel->CloseG = WorldButton(root, "Close", "关闭", kit::TopButtonPos(0), "OnClose");
     return root;
 }
 

@@ -1,7 +1,9 @@
 // "Prefabs/FormatError": the error overlay, placed under the anchor of a screen slot in the view; its
 // text is at the root.
 #include "platform/engine/Resources.h"
-#include "resources/Prefabs/HubParts.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "resources/Prefabs/Kit.h"
 
 namespace qm {
 namespace {
@@ -9,7 +11,7 @@ namespace {
 eng::Object* BuildFormatError() {
     eng::Object* root = eng::Object::CreateUI("FormatError");
     root->rectTransform()->SetSizeDelta({900, 240});
-    eng::Text* t = prefabs::AddLabel(root, "Loading Error!", 48);
+    eng::Text* t = kit::Plain(root, "Loading Error!", Style::Get().fontTitle);
     t->supportRichText = true;  // the panels add the file name in a grey <color> tag
     return root;
 }

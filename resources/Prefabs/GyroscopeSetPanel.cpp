@@ -8,46 +8,37 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "vrview/GyroscopeSetPanel.h"
 
 namespace qm {
 namespace {
 
 eng::Object* BuildGyroscopeSetPanel() {
-    eng::Object* root = eng::Object::CreateUI("GyroscopeSetPanel");
-    root->rectTransform()->SetSizeDelta({1000, 760});
-    auto* back = root->AddComponent<eng::UiImage>();
-    back->color = eng::Color(0.1f, 0.1f, 0.1f, 0.95f);
+    const Style& s = Style::Get();
+    eng::Object* root = kit::Element("GyroscopeSetPanel", nullptr, {0, 0}, {1000, 760});
+    kit::Fill(root, s.box);
     auto* panel = root->AddComponent<GyroscopeSetPanel>();
 
-    parts::Label("Title", root, "陀螺仪类型", {0, 300}, {900, 80}, 44);
+    kit::Label("Title", root, "陀螺仪类型", {0, 300}, {900, 80}, s.fontHeading);
 
-    eng::Object* options = parts::Element("Options", root, {0, 20}, {900, 420});
+    eng::Object* options = kit::Element("Options", root, {0, 20}, {900, 420});
     panel->parentT = options->transform();
     const char* captions[3] = {"标准陀螺仪", "新版 3D 陀螺仪（推荐）", "加速度陀螺仪（需校准）"};
     eng::Object* boxes[3] = {};
     for (int i = 0; i < 3; ++i) {
-        eng::Object* option = parts::Element("Option" + std::to_string(i + 1), options, {0, 140.f - 140.f * i}, {860, 120});
-        auto* image = option->AddComponent<eng::UiImage>();
-        image->color = eng::Color(0.2f, 0.2f, 0.2f, 0.9f);
-        auto* button = option->AddComponent<eng::Button>();
-        button->targetGraphic = image;
-        button->onClick.AddPersistentListener(panel, "OnSwitch", i + 1);
-        boxes[i] = parts::Element("CheckBox", option, {-370, 0}, {60, 60});  // child 0
-        auto* box = boxes[i]->AddComponent<eng::UiImage>();
-        box->color = eng::Color(1, 1, 1, 0.3f);
-        box->raycastTarget = false;
-        parts::Label("Text", option, captions[i], {40, 0}, {700, 100}, 36);
+        eng::Object* option = kit::Element("Option" + std::to_string(i + 1), options, {0, 140.f - 140.f * i}, {860, 120});
+        kit::MakeButton(option)->onClick.AddPersistentListener(panel, "OnSwitch", i + 1);
+        boxes[i] = kit::Element("CheckBox", option, {-370, 0}, {60, 60});  // child 0
+        kit::Fill(boxes[i], s.checkBox, false);
+        kit::Label("Text", option, captions[i], {40, 0}, {700, 100}, s.fontBody);
     }
 
-    eng::Object* mark = parts::Element("CheckMark", boxes[1], {0, 0}, {44, 44});
-    auto* markImage = mark->AddComponent<eng::UiImage>();
-    markImage->color = eng::Color(0.2f, 0.8f, 0.3f, 1.f);
-    markImage->raycastTarget = false;
+    eng::Object* mark = kit::Element("CheckMark", boxes[1], {0, 0}, {44, 44});
+    kit::Fill(mark, s.ok, false);
     panel->checkMarkT = mark->transform();
 
-    parts::PushButton("Close", root, "确定", {0, -300}, {300, 100}, 36)->onClick.AddPersistentListener(panel, "OnClose");
+    kit::PushButton("Close", root, "确定", {0, -300}, {300, 100}, s.fontBody)->onClick.AddPersistentListener(panel, "OnClose");
     return root;
 }
 

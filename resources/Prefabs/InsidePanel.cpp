@@ -21,46 +21,40 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 
 namespace qm {
 namespace {
 
 using eng::Object;
 
-constexpr eng::Vector2 kCell{300, 300};
-constexpr eng::Vector2 kSpacing{24, 24};
-constexpr int kColumns = 5;
-constexpr eng::Vector2 kView{kColumns * kCell.x + (kColumns - 1) * kSpacing.x + 40, 760};
+const eng::Vector2 kCell = Style::Get().gridCell;
+const eng::Vector2 kView = kit::GridView(760);
 
 eng::Button* Control(Object* cell, const char* name, const char* caption, eng::Vector2 pos, eng::Color color,
                      InsideImages* scr, const char* handler) {
-    Object* o = parts::Element(name, cell, pos, {120, 64});
-    auto* img = o->AddComponent<eng::UiImage>();
-    img->color = color;
-    auto* b = o->AddComponent<eng::Button>();
-    b->targetGraphic = img;
+    Object* o = kit::Element(name, cell, pos, {120, 64});
+    eng::Button* b = kit::MakeButton(o, color);
     b->onClick.AddPersistentListener(scr, handler);
-    parts::Label("Text", o, caption, {0, 0}, {120, 64}, 26)->raycastTarget = false;
+    kit::Light(kit::Label("Text", o, caption, {0, 0}, {120, 64}, Style::Get().fontSmall));
     o->SetActive(false);
     return b;
 }
 
 Object* BuildCell(const char* name, const char* tag) {
-    Object* cell = Object::CreateUI(name);
+    const Style& s = Style::Get();
+    Object* cell = kit::Element(name, nullptr, {0, 0}, kCell);
     cell->SetTag(tag);
-    cell->rectTransform()->SetSizeDelta(kCell);
-    auto* image = cell->AddComponent<eng::UiImage>();
-    image->color = eng::Color(0.2f, 0.2f, 0.22f, 1);
+    kit::Fill(cell, s.cell);
     auto* scr = cell->AddComponent<InsideImages>();
     cell->AddComponent<eng::Button>()->onClick.AddPersistentListener(scr, "OnClick");
-    cell->AddComponent<eng::BoxCollider>()->size = {kCell.x, kCell.y, 4};
+    cell->AddComponent<eng::BoxCollider>()->size = {kCell.x, kCell.y, s.cellDepth};
 
-    Control(cell, "Delete", "删除", {-70, -110}, eng::Color(0.9f, 0.2f, 0.2f, 1), scr, "OnDelete");
-    Control(cell, "Save", "保存", {70, -110}, eng::Color(0.12f, 0.52f, 0.95f, 1), scr, "OnSave");
-    parts::Label("Placeholder", cell, "…", {0, 0}, kCell, 60);
+    Control(cell, "Delete", "删除", {-70, -110}, s.danger, scr, "OnDelete");
+    Control(cell, "Save", "保存", {70, -110}, s.accent, scr, "OnSave");
+    kit::Label("Placeholder", cell, "…", {0, 0}, kCell, s.fontReadout);
 
-    Object* playerObj = parts::Element("MediaPlayer", cell, {0, 120}, {kCell.x, 40});
+    Object* playerObj = kit::Element("MediaPlayer", cell, {0, 120}, {kCell.x, 40});
     auto* player = playerObj->AddComponent<eng::VideoPlayer>();
     player->SetEnabled(false);
     playerObj->AddComponent<eng::Text>()->raycastTarget = false;
@@ -74,57 +68,49 @@ Object* BuildInsideVideos() { return BuildCell("InsideVideos", "Vidos"); }
 // A filter toggle whose check mark is handed to `handler`.
 void FilterToggle(Object* root, InsidePanel* panel, const char* name, const char* caption, eng::Vector2 pos,
                   const char* handler) {
-    Object* o = parts::Element(name, root, pos, {220, 80});
-    auto* img = o->AddComponent<eng::UiImage>();
-    img->color = eng::Color(0.25f, 0.25f, 0.28f, 1);
-    auto* b = o->AddComponent<eng::Button>();
-    b->targetGraphic = img;
-    Object* mark = parts::Mark(o);
+    Object* o = kit::Element(name, root, pos, {220, 80});
+    eng::Button* b = kit::MakeButton(o);
+    Object* mark = kit::Mark(o);
     mark->SetActive(true);  // both kinds show at first
     b->onClick.AddPersistentListener(panel, handler, eng::MakeValue(mark));
-    parts::Label("Text", o, caption, {0, 0}, {220, 80}, 34)->raycastTarget = false;
+    kit::Light(kit::Label("Text", o, caption, {0, 0}, {220, 80}, Style::Get().fontControl));
 }
 
 Object* BuildInsidePanel() {
-    Object* root = Object::CreateUI("InsidePanel");
-    root->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    root->rectTransform()->SetSizeDelta({0, 0});
-    root->AddComponent<eng::UiImage>()->color = eng::Color(0.08f, 0.08f, 0.1f, 0.97f);
+    const Style& s = Style::Get();
+    Object* root = kit::FullScreen("InsidePanel");
+    kit::Fill(root, s.window);
     auto* panel = root->AddComponent<InsidePanel>();
     panel->InsideImagesPre = eng::TemplateRef{"Prefabs/InsideImages"};
     panel->InsideVideosPre = eng::TemplateRef{"Prefabs/InsideVideos"};
-    parts::Label("Title", root, "导入", {0, 470}, {600, 80}, 44)->color = eng::Color::white();
+    kit::Light(kit::Label("Title", root, "导入", {0, 470}, {600, 80}, s.fontHeading));
     FilterToggle(root, panel, "ImageToggle", "图片", {-300, 380}, "imageShowSwitch");
     FilterToggle(root, panel, "VideoToggle", "视频", {-60, 380}, "videoShowSwitch");
 
-    eng::RectTransform* crt = parts::GridList(root, {0, -60}, kView, kCell, kSpacing, kColumns);
+    eng::RectTransform* crt = kit::GridList(root, {0, -60}, kView, kCell, s.gridSpacing, s.gridColumns);
     panel->ContentRecT = crt;
 
-    Object* hint = parts::Element("ImportMpt", root, {0, -60}, {900, 120});
-    parts::Label("Text", hint, "点击右上角导入图片或视频", {0, 0}, {900, 120}, 36);
+    Object* hint = kit::Element("ImportMpt", root, {0, -60}, {900, 120});
+    kit::Label("Text", hint, "点击右上角导入图片或视频", {0, 0}, {900, 120}, s.fontBody);
     panel->ImportMptText = hint;
 
-    Object* loading = parts::Element("Loading", root, {0, -60}, kView);
-    loading->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0.3f);
+    Object* loading = kit::Element("Loading", root, {0, -60}, kView);
+    kit::Fill(loading, s.scrimLight);
     loading->SetActive(false);
     panel->LoadingG = loading;
 
-    Object* importing = parts::Element("LoadingImport", root, {0, -60}, kView);
-    importing->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0.45f);
-    parts::Label("Text", importing, "导入中…", {0, 0}, {400, 80}, 36);
+    Object* importing = kit::Element("LoadingImport", root, {0, -60}, kView);
+    kit::Fill(importing, s.scrimLight);
+    kit::Label("Text", importing, "导入中…", {0, 0}, {400, 80}, s.fontBody);
     importing->SetActive(false);
     panel->LoadingImportG = importing;
-    Object* aniObj = parts::Element("ImportingAni", importing, {0, -80}, {120, 120});
+    Object* aniObj = kit::Element("ImportingAni", importing, {0, -80}, {120, 120});
     auto* ani = aniObj->AddComponent<eng::Animator>();
     ani->AddState("Importing", 1.f, true);
     ani->SetEnabled(false);
     panel->ImportingAni = ani;
 
-    eng::Button* manage = parts::PushButton("Managemet", root, "管理", {480, 470}, {200, 90}, 38);
-    manage->onClick.AddPersistentListener(panel, "OnManagemet");
-    panel->ManagemetText = manage->gameObject()->child(0)->GetComponent<eng::Text>();
-    parts::PushButton("Import", root, "导入", {700, 470}, {200, 90}, 38)->onClick.AddPersistentListener(panel, "OnImport");
-    parts::PushButton("Close", root, "关闭", {-780, 470}, {200, 90}, 38)->onClick.AddPersistentListener(panel, "OnClose");
+    panel->ManagemetText = kit::CaptionOf(kit::TopButtons(root, panel, "OnImport"));
     return root;
 }
 

@@ -12,7 +12,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/Instructions.h"
 
 namespace qm {
@@ -23,21 +23,18 @@ using eng::Object;
 constexpr float kViewW = 1500, kViewH = 760;
 
 Object* BuildInstructions() {
-    Object* root = Object::CreateUI("Instructions");
-    root->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    root->rectTransform()->SetSizeDelta({0, 0});
-    root->AddComponent<eng::UiImage>()->color = eng::Color(0.08f, 0.08f, 0.1f, 0.97f);
+    const Style& s = Style::Get();
+    Object* root = kit::FullScreen("Instructions");
+    kit::Fill(root, s.window);
     auto* panel = root->AddComponent<Instructions>();
 
-    parts::Label("Title", root, "使用说明", {0, 450}, {800, 90}, 52)->color = eng::Color::white();
+    kit::Light(kit::Label("Title", root, "使用说明", {0, 450}, {800, 90}, s.fontDisplay));
 
-    Object* view = parts::Element("Scroll View", root, {0, -20}, {kViewW, kViewH});
+    Object* view = kit::Element("Scroll View", root, {0, -20}, {kViewW, kViewH});
     auto* scroll = view->AddComponent<eng::ScrollRect>();
     scroll->horizontal = false;
-    Object* viewport = Object::CreateUI("Viewport", view);
-    viewport->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    viewport->rectTransform()->SetSizeDelta({0, 0});
-    viewport->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.03f);
+    Object* viewport = kit::FullScreen("Viewport", view);
+    kit::Fill(viewport, s.inset);
     viewport->AddComponent<eng::Mask>();
 
     Object* content = Object::CreateUI("Content", viewport);
@@ -54,9 +51,9 @@ Object* BuildInstructions() {
     trt->SetSizeDelta({-80, 0});
     trt->SetAnchoredPosition({0, -30});
     auto* text = textObj->AddComponent<eng::Text>();
-    text->fontSize = 36;
+    text->fontSize = s.fontBody;
     text->lineSpacing = 1.2f;
-    text->color = eng::Color::white();
+    text->color = s.text;
     text->raycastTarget = false;
     text->text = eng::Resources::LoadText(std::string(Instructions::kFolder) + "Chinese (Simplified)").value_or("");
     textObj->AddComponent<eng::ContentSizeFitter>()->verticalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
@@ -66,9 +63,7 @@ Object* BuildInstructions() {
     panel->_Content = crt;
     panel->_Text = text;
 
-    eng::Button* close = parts::PushButton("Close", root, "关闭", {820, 450}, {200, 100}, 40);
-    if (Object* caption = close->gameObject()->child(0)) caption->GetComponent<eng::Text>()->color = eng::Color::white();
-    close->onClick.AddPersistentListener(panel, "OnClose");
+    kit::PushButton("Close", root, "关闭", {820, 450}, {200, 100}, s.fontLarge)->onClick.AddPersistentListener(panel, "OnClose");
     return root;
 }
 

@@ -10,7 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/ItemInfoCard.h"
 #include "shell/ViewContents.h"
 
@@ -18,17 +18,6 @@ namespace qm {
 namespace {
 
 using eng::Object;
-
-// Light texts on the dark box.
-eng::Text* Light(eng::Text* t) {
-    t->color = eng::Color::white();
-    return t;
-}
-eng::Button* Light(eng::Button* b) {
-    if (eng::Object* caption = b->gameObject()->child(0)) Light(caption->GetComponent<eng::Text>());
-    return b;
-}
-
 
 constexpr float kWindowH = 360, kBodyH = 520;
 
@@ -40,21 +29,18 @@ struct CardTexts {
 };
 
 Object* BuildCard(const CardTexts& t) {
-    Object* root = Object::CreateUI(t.name);
-    root->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    root->rectTransform()->SetSizeDelta({0, 0});
-    auto* shade = root->AddComponent<eng::UiImage>();
-    shade->color = eng::Color(0, 0, 0, 0.6f);
-    shade->SetEnabled(false);
+    const Style& s = Style::Get();
+    Object* root = kit::FullScreen(t.name);
+    kit::Fill(root, s.scrim)->SetEnabled(false);
     auto* card = root->AddComponent<ItemInfoCard>();
     card->isCoverPanel = true;
 
-    Object* content = parts::Element("Content", root, {0, 0}, {1200, 800});
-    content->AddComponent<eng::UiImage>()->color = eng::Color(0.12f, 0.12f, 0.14f, 0.97f);
-    Light(parts::Label("Title", content, t.title, {0, 330}, {1000, 80}, 46));
+    Object* content = kit::Element("Content", root, {0, 0}, {1200, 800});
+    kit::Fill(content, s.box);
+    kit::Light(kit::Label("Title", content, t.title, {0, 330}, {1000, 80}, s.fontHeading));
 
-    Object* window = parts::Element("Window", content, {0, 60}, {1080, kWindowH});
-    window->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.03f);
+    Object* window = kit::Element("Window", content, {0, 60}, {1080, kWindowH});
+    kit::Fill(window, s.inset);
     window->AddComponent<eng::Mask>()->showMaskGraphic = true;
     Object* body = eng::Object::CreateUI("Body", window);
     auto* brt = body->rectTransform();
@@ -62,21 +48,21 @@ Object* BuildCard(const CardTexts& t) {
     brt->SetPivot({0.5f, 1});
     brt->SetSizeDelta({1080, kBodyH});
     brt->SetAnchoredPosition({0, 0});
-    body->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0);  // takes the finger for the scroll
+    kit::Fill(body, eng::Color::clear());  // takes the finger for the scroll
     body->AddComponent<ViewContents>()->maxPosY = kBodyH - kWindowH;
-    eng::Text* text = Light(parts::Label("Text", body, t.body, {0, 0}, {0, 0}, 36));
+    eng::Text* text = kit::Light(kit::Label("Text", body, t.body, {0, 0}, {0, 0}, s.fontBody));
     text->rectTransform()->SetAnchors({0, 0}, {1, 1});
     text->alignment = eng::TextAnchor::UpperLeft;
 
-    Object* sample = parts::Element("SampleResText", content, {0, -190}, {1080, 80});
-    eng::Text* sampleText = Light(parts::Label("Text", sample, t.sample, {-170, 0}, {740, 80}, 32));
+    Object* sample = kit::Element("SampleResText", content, {0, -190}, {1080, 80});
+    eng::Text* sampleText = kit::Light(kit::Label("Text", sample, t.sample, {-170, 0}, {740, 80}, s.fontControl));
     sampleText->alignment = eng::TextAnchor::MiddleLeft;
-    Light(parts::PushButton("LinkButton", sample, "下载示例资源", {370, 0}, {320, 72}, 32))
+    kit::PushButton("LinkButton", sample, "下载示例资源", {370, 0}, {320, 72}, s.fontControl)
         ->onClick.AddPersistentListener(card, "OnClick3");
     sample->SetActive(false);
     card->SampleResTextG = sample;
 
-    Light(parts::PushButton("CloseButton", content, "关闭", {0, -320}, {260, 90}, 36))->onClick.AddPersistentListener(card, "OnClose");
+    kit::PushButton("CloseButton", content, "关闭", {0, -320}, {260, 90}, s.fontBody)->onClick.AddPersistentListener(card, "OnClose");
     content->SetActive(false);
     return root;
 }

@@ -17,7 +17,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/LoadScenes.h"
 #include "shell/LocRect.h"
 #include "shell/ScrollViewPatch.h"
@@ -27,17 +27,6 @@ namespace {
 
 using eng::Object;
 using eng::Vector2;
-
-// Light texts on the dark box.
-eng::Text* Light(eng::Text* t) {
-    t->color = eng::Color::white();
-    return t;
-}
-eng::Button* Light(eng::Button* b) {
-    if (eng::Object* caption = b->gameObject()->child(0)) Light(caption->GetComponent<eng::Text>());
-    return b;
-}
-
 
 struct Tile {
     const char* scene;     // short name: the tile's object name
@@ -63,51 +52,44 @@ const std::vector<Tile>& Tiles() {
 constexpr float kTileW = 380, kTileH = 500, kGap = 30;
 
 void AddTile(Object* content, LoadScenes* list, const Tile& t, int index) {
+    const Style& s = Style::Get();
     Object* o = eng::Object::CreateUI(t.scene, content);
     auto* rt = o->rectTransform();
     rt->SetAnchors({0, 0.5f}, {0, 0.5f});
     rt->SetSizeDelta({kTileW, kTileH});
     rt->SetAnchoredPosition({kGap + index * (kTileW + kGap) + kTileW / 2, 0});
-    auto* image = o->AddComponent<eng::UiImage>();
-    image->color = t.color;
-    auto* button = o->AddComponent<eng::Button>();
-    button->targetGraphic = image;
-    button->onClick.AddPersistentListener(list, "OnLoadScenes", o->transform());
-    Light(parts::Label("Text", o, t.caption, {0, -180}, {kTileW - 20, 80}, 40));
+    kit::MakeButton(o, t.color)->onClick.AddPersistentListener(list, "OnLoadScenes", o->transform());
+    kit::Light(kit::Label("Text", o, t.caption, {0, -180}, {kTileW - 20, 80}, s.fontLarge));
     if (!t.card) return;
 
     auto* entry = o->AddComponent<LocRect>();
-    eng::Button* info = Light(parts::PushButton("InfoButton", o, "说明", {120, 210}, {120, 64}, 30));
+    eng::Button* info = kit::PushButton("InfoButton", o, "说明", {120, 210}, {120, 64}, s.fontControl);
     info->onClick.AddPersistentListener(entry, "OnIllustrate", eng::TemplateRef{t.card});
-    Object* dot = parts::Element("RedDot", o, {180, 240}, {24, 24});
-    auto* dotImage = dot->AddComponent<eng::UiImage>();
-    dotImage->color = eng::Color(0.95f, 0.2f, 0.2f, 1);
-    dotImage->raycastTarget = false;
+    Object* dot = kit::Badge(o);
     dot->SetActive(false);  // shown at start until the card was seen
     entry->redDotG = dot;
 }
 
 Object* BuildLoadScenePanelUI() {
-    Object* root = Object::CreateUI("LoadScenePanelUI");
-    root->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    root->rectTransform()->SetSizeDelta({0, 0});
-    root->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0.6f);
+    const Style& s = Style::Get();
+    Object* root = kit::FullScreen("LoadScenePanelUI");
+    kit::Fill(root, s.scrim);
     auto* list = root->AddComponent<LoadScenes>();
 
-    Object* box = parts::Element("Box", root, {0, 0}, {1700, 900});
-    box->AddComponent<eng::UiImage>()->color = eng::Color(0.1f, 0.1f, 0.12f, 0.95f);
-    Light(parts::Label("Title", box, "选择场景", {0, 390}, {700, 80}, 48));
-    Light(parts::PushButton("MoreButton", box, "更多", {-700, 390}, {200, 80}, 36))->onClick.AddPersistentListener(list, "OnOpenMenu");
-    Light(parts::PushButton("CloseButton", box, "关闭", {700, 390}, {200, 80}, 36))->onClick.AddPersistentListener(list, "OnClose");
+    Object* box = kit::Element("Box", root, {0, 0}, {1700, 900});
+    kit::Fill(box, s.box);
+    kit::Light(kit::Label("Title", box, "选择场景", {0, 390}, {700, 80}, s.fontTitle));
+    kit::PushButton("MoreButton", box, "更多", {-700, 390}, {200, 80}, s.fontBody)->onClick.AddPersistentListener(list, "OnOpenMenu");
+    kit::PushButton("CloseButton", box, "关闭", {700, 390}, {200, 80}, s.fontBody)->onClick.AddPersistentListener(list, "OnClose");
 
-    Object* badge = parts::Element("NewG", box, {0, 305}, {900, 70});
-    badge->AddComponent<eng::UiImage>()->color = eng::Color(0.85f, 0.25f, 0.2f, 0.9f);
-    Light(parts::Label("Text", badge, "新增人像抠图场景", {-110, 0}, {640, 70}, 34));
-    Light(parts::PushButton("DisNewButton", badge, "知道了", {350, 0}, {180, 56}, 30))->onClick.AddPersistentListener(list, "DisNewG");
+    Object* badge = kit::Element("NewG", box, {0, 305}, {900, 70});
+    kit::Fill(badge, s.danger);
+    kit::Light(kit::Label("Text", badge, "新增人像抠图场景", {-110, 0}, {640, 70}, s.fontControl));
+    kit::PushButton("DisNewButton", badge, "知道了", {350, 0}, {180, 56}, s.fontControl)->onClick.AddPersistentListener(list, "DisNewG");
     list->NewG = badge;
 
-    Object* view = parts::Element("Scroll View", box, {0, -20}, {1600, 560});
-    view->AddComponent<eng::UiImage>()->color = eng::Color(1, 1, 1, 0.04f);
+    Object* view = kit::Element("Scroll View", box, {0, -20}, {1600, 560});
+    kit::Fill(view, s.inset);
     view->AddComponent<eng::Mask>()->showMaskGraphic = true;
     auto* scroll = view->AddComponent<eng::ScrollRect>();
     scroll->horizontal = true;
@@ -126,8 +108,8 @@ Object* BuildLoadScenePanelUI() {
     patch->scrollViewMy = scroll;
     for (int i = 0; i < n; ++i) AddTile(content, list, Tiles()[i], i);
 
-    Light(parts::PushButton("ContactButton", box, "联系我们", {-300, -385}, {320, 90}, 36))->onClick.AddPersistentListener(list, "OnContactUs");
-    Light(parts::PushButton("StoreButton", box, "去应用商店", {300, -385}, {320, 90}, 36))->onClick.AddPersistentListener(patch, "OtherLink");
+    kit::PushButton("ContactButton", box, "联系我们", {-300, -385}, {320, 90}, s.fontBody)->onClick.AddPersistentListener(list, "OnContactUs");
+    kit::PushButton("StoreButton", box, "去应用商店", {300, -385}, {320, 90}, s.fontBody)->onClick.AddPersistentListener(patch, "OtherLink");
     return root;
 }
 

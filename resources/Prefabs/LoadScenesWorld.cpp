@@ -17,7 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/LoadScenes.h"
 #include "shell/LoadScenesWorld_Content.h"
 #include "vrview/VRBoxButtonsU.h"
@@ -43,35 +43,26 @@ constexpr int kColumns = 4;
 const Vector2 kTile{200, 150};
 const Vector2 kSpacing{20, 20};
 constexpr float kTurnPerColumn = 10;  // degrees about y, outer columns turned most
-constexpr float kDepth = 10;
-const eng::Color kCaption{0.05f, 0.1f, 0.12f, 1};
 
 Object* BuildLoadScenesWorld() {
     const int n = static_cast<int>(std::size(kTiles));
     const int rows = (n + kColumns - 1) / kColumns;
     const Vector2 contentSize{kColumns * kTile.x + (kColumns - 1) * kSpacing.x, rows * kTile.y + (rows - 1) * kSpacing.y};
 
-    Object* root = parts::Element("LoadScenesWorld", nullptr, {0, 0}, contentSize + Vector2{80, 200});
-    auto* background = root->AddComponent<eng::UiImage>();
-    background->color = eng::Color(0.08f, 0.09f, 0.11f, 0.95f);
-    background->raycastTarget = false;
+    const Style& s = Style::Get();
+    Object* root = kit::Element("LoadScenesWorld", nullptr, {0, 0}, contentSize + Vector2{80, 200});
+    kit::Fill(root, s.worldBar, false);
     auto* list = root->AddComponent<LoadScenes>();
     list->isWorld = true;
-    parts::Label("Title", root, "选择场景", {0, contentSize.y / 2 + 55}, {500, 60}, 36);
+    kit::Label("Title", root, "选择场景", {0, contentSize.y / 2 + 55}, {500, 60}, s.fontBody);
 
-    Object* close = parts::Element("Close", root, {contentSize.x / 2 - 60, contentSize.y / 2 + 55}, {120, 60});
-    auto* closeImage = close->AddComponent<eng::UiImage>();
-    close->AddComponent<eng::BoxCollider>()->size = {120, 60, kDepth};
-    auto* closeButton = close->AddComponent<VRBoxButtonsU>();
-    closeButton->SendObj = root;
-    closeButton->voidName = "OnClose";
-    closeButton->butImage = closeImage;
-    closeImage->color = closeButton->butAColor;
-    parts::Label("Text", close, "关闭", {0, 0}, {120, 60}, 28)->color = kCaption;
+    Object* close = kit::WorldButton<VRBoxButtonsU>("Close", root, {contentSize.x / 2 - 60, contentSize.y / 2 + 55},
+                                                    {120, 60}, root, "OnClose", "关闭")
+                        ->gameObject();
 
-    Object* content = parts::Element("Content", root, {0, -30}, contentSize);
+    Object* content = kit::Element("Content", root, {0, -30}, contentSize);
     content->AddComponent<eng::BoxCollider>()->size = {contentSize.x, contentSize.y, 1};
-    content->GetComponent<eng::BoxCollider>()->center = {0, 0, kDepth};  // behind the tiles
+    content->GetComponent<eng::BoxCollider>()->center = {0, 0, s.worldButtonDepth};  // behind the tiles
     auto* grid = content->AddComponent<eng::GridLayoutGroup>();
     grid->cellSize = kTile;
     grid->spacing = kSpacing;
@@ -84,16 +75,11 @@ Object* BuildLoadScenesWorld() {
         const int col = i % kColumns, row = i / kColumns;
         const Vector2 pos{-contentSize.x / 2 + kTile.x / 2 + col * (kTile.x + kSpacing.x),
                           contentSize.y / 2 - kTile.y / 2 - row * (kTile.y + kSpacing.y)};
-        Object* o = parts::Element(kTiles[i].scene, content, pos, kTile);
+        // A click sends the tile's own transform: its name is the scene's.
+        Object* o = kit::WorldButton<VRBoxButtonsUSendTransform>(kTiles[i].scene, content, pos, kTile, root, "OnLoadScenes",
+                                                                 kTiles[i].caption, s.fontWorldTitle)
+                        ->gameObject();
         o->transform()->SetLocalEulerAngles({0, (col - (kColumns - 1) / 2.f) * kTurnPerColumn, 0});
-        auto* image = o->AddComponent<eng::UiImage>();
-        o->AddComponent<eng::BoxCollider>()->size = {kTile.x, kTile.y, kDepth};
-        auto* b = o->AddComponent<VRBoxButtonsUSendTransform>();
-        b->SendObj = root;
-        b->voidName = "OnLoadScenes";  // with the tile's own transform: its name is the scene's
-        b->butImage = image;
-        image->color = b->butAColor;
-        parts::Label("Text", o, kTiles[i].caption, {0, 0}, kTile, 30)->color = kCaption;
     }
     return root;
 }

@@ -2,27 +2,21 @@
 // shown in the view (the hub moves it under the current slot's anchor), a spinner with its text at
 // child 0. Nothing of it catches taps.
 #include "platform/engine/Resources.h"
-#include "resources/Prefabs/HubParts.h"
+#include "resources/Prefabs/Kit.h"
 
 namespace qm {
 namespace {
 
 eng::Object* BuildLoadingVoide() {
-    eng::Object* root = eng::Object::CreateUI("LoadingVoide");
-    prefabs::Stretch(root);
+    const Style& s = Style::Get();
+    eng::Object* root = kit::FullScreen("LoadingVoide");
 
-    eng::Object* view = eng::Object::CreateUI("LoadingVoideCamera", root);
-    view->rectTransform()->SetSizeDelta({200, 200});
-    auto* spinner = view->AddComponent<eng::UiImage>();
-    spinner->color = eng::Color(1, 1, 1, 0.85f);
+    eng::Object* view = kit::Element("LoadingVoideCamera", root, {0, 0}, {200, 200});
+    auto* spinner = kit::Fill(view, s.glyphSoft, false);
     spinner->type = eng::UiImage::Type::Filled;
     spinner->SetFillAmount(0.75f);
-    spinner->raycastTarget = false;
 
-    eng::Object* text = eng::Object::CreateUI("Text", view);
-    text->rectTransform()->SetSizeDelta({800, 80});
-    text->rectTransform()->SetAnchoredPosition({0, -160});
-    prefabs::AddLabel(text, "", 36);
+    kit::Plain(kit::Element("Text", view, {0, -160}, {800, 80}), "", s.fontBody);
     return root;
 }
 

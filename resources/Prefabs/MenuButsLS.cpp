@@ -9,8 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/HubParts.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/MenuLS.h"
 
 namespace qm {
@@ -19,20 +18,14 @@ namespace {
 using eng::Object;
 
 Object* BuildMenuButsLS() {
-    Object* root = Object::CreateUI("MenuButsLS");
-    prefabs::Stretch(root);
+    const Style& s = Style::Get();
+    Object* root = kit::FullScreen("MenuButsLS");
     auto* menu = root->AddComponent<MenuLS>();
+    // The dimmed layer: a tap on it closes the menu.
+    kit::MakeButton(kit::FullScreen("Mask", root), s.scrimLight)->onClick.AddPersistentListener(menu, "OnClose");
 
-    Object* mask = Object::CreateUI("Mask", root);
-    prefabs::Stretch(mask);
-    auto* dim = mask->AddComponent<eng::UiImage>();
-    dim->color = eng::Color(0, 0, 0, 0.45f);
-    auto* maskButton = mask->AddComponent<eng::Button>();
-    maskButton->targetGraphic = dim;
-    maskButton->onClick.AddPersistentListener(menu, "OnClose");
-
-    Object* box = parts::Element("Box", root, {660, 200}, {460, 560});
-    box->AddComponent<eng::UiImage>()->color = eng::Color(0.1f, 0.1f, 0.12f, 0.95f);
+    Object* box = kit::Element("Box", root, {660, 200}, {460, 560});
+    kit::Fill(box, s.box);
     struct Item {
         const char* name;
         const char* text;
@@ -43,14 +36,13 @@ Object* BuildMenuButsLS() {
                           {"Store", "评分", "OtherLink"}};
     float y = 190;
     for (const Item& item : items) {
-        eng::Button* b = parts::PushButton(item.name, box, item.text, {0, y}, {380, 110}, 34);
+        eng::Button* b = kit::PushButton(item.name, box, item.text, {0, y}, {380, 110}, s.fontControl);
         b->onClick.AddPersistentListener(menu, item.handler);
         b->gameObject()->SetActive(false);
         menu->enableButtonGs.emplace_back(b->gameObject());
         y -= 130;
     }
-    parts::PushButton("Close", box, "关闭", {0, -200}, {380, 110}, 34)->onClick.AddPersistentListener(menu, "OnClose");
-    for (eng::Text* t : root->GetComponentsInChildren<eng::Text>(true)) t->color = eng::Color::white();
+    kit::PushButton("Close", box, "关闭", {0, -200}, {380, 110}, s.fontControl)->onClick.AddPersistentListener(menu, "OnClose");
     return root;
 }
 

@@ -27,7 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/MenuWorld.h"
 #include "vrview/VRBoxButtonsDUSendStr.h"
 #include "vrview/VRBoxButtonsProgressBar.h"
@@ -41,76 +41,30 @@ namespace {
 using eng::Object;
 using eng::Vector2;
 
-constexpr float kDepth = 10;     // box depth of a button
 constexpr float kBarW = 435;     // the bars' width, as the bar buttons assume
 constexpr float kPanelsZ = -20;  // the panels the menu opens float in front of its buttons
 const Vector2 kCell{140, 70};
-const int kFont = 26;
-const eng::Color kCaption{0.05f, 0.1f, 0.12f, 1};  // dark on the buttons' light tint
-
-// A sprite drawn pixel by pixel; `at` gets coordinates in [-1, 1] (y up) and gives the colour.
-std::shared_ptr<eng::Sprite> Drawn(const char* name, int size, const std::function<eng::Color(float, float)>& at) {
-    eng::Texture2D* tex = eng::Texture2D::Create(size, size, name);
-    tex->SetUnloadable(true);  // freed with the last menu that shows it
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) tex->SetPixel(x, y, at((x + 0.5f) / size * 2 - 1, (y + 0.5f) / size * 2 - 1));
-    tex->Apply();
-    auto s = eng::Sprite::Create(tex, eng::Rect{0, 0, static_cast<float>(size), static_cast<float>(size)}, {0.5f, 0.5f});
-    if (s) s->name = name;
-    return s;
-}
-
-std::shared_ptr<eng::Sprite> Heart(bool filled) {
-    auto in = [](float u, float v) {
-        const float a = u * u + v * v - 1;
-        return a * a * a - u * u * v * v * v <= 0;
-    };
-    return Drawn(filled ? "WorldHeartFull" : "WorldHeartEmpty", 48, [=](float x, float y) {
-        const float u = x * 1.3f, v = y * 1.3f + 0.15f;
-        if (!in(u, v)) return eng::Color::clear();
-        if (filled) return eng::Color(0.95f, 0.25f, 0.35f, 1);
-        return in(u / 0.78f, (v + 0.08f) / 0.78f) ? eng::Color::clear() : eng::Color::white();
-    });
-}
 
 // Play: a triangle pointing right; pause: two bars.
 std::shared_ptr<eng::Sprite> PlayPause(bool play) {
-    return Drawn(play ? "WorldPlay" : "WorldPause", 48, [=](float x, float y) {
+    const eng::Color glyph = Style::Get().glyph;
+    return kit::DrawnSprite(play ? "WorldPlay" : "WorldPause", 48, 48, [=](float x, float y) {
         bool on = play ? (x > -0.5f && x < 0.7f && std::abs(y) < (0.7f - x) * 0.58f)
                        : (std::abs(y) < 0.7f && std::abs(x) > 0.15f && std::abs(x) < 0.55f);
-        return on ? eng::Color::white() : eng::Color::clear();
+        return on ? glyph : eng::Color::clear();
     });
-}
-
-// The parts every world button shares: a tinted image it recolours and a box the ray and the gaze
-// cursor meet.
-template <class B>
-B* WorldButton(const std::string& name, Object* parent, Vector2 pos, Vector2 size, Object* sendObj, const std::string& voidName,
-          const std::string& caption = "") {
-    Object* o = parts::Element(name, parent, pos, size);
-    auto* image = o->AddComponent<eng::UiImage>();
-    o->AddComponent<eng::BoxCollider>()->size = {size.x, size.y, kDepth};
-    auto* b = o->AddComponent<B>();
-    b->SendObj = sendObj;
-    b->voidName = voidName;
-    b->butImage = image;
-    image->color = b->butAColor;
-    if (!caption.empty()) {
-        parts::Label("Text", o, caption, {0, 0}, size, kFont)->color = kCaption;
-    }
-    return b;
 }
 
 VRBoxButtonsUSendString* PanelButton(const std::string& name, Object* parent, Vector2 pos, Object* menu,
                                      const std::string& message, const std::string& caption) {
-    auto* b = WorldButton<VRBoxButtonsUSendString>(name, parent, pos, kCell, menu, "OnEventPanelSendMessages", caption);
+    auto* b = kit::WorldButton<VRBoxButtonsUSendString>(name, parent, pos, kCell, menu, "OnEventPanelSendMessages", caption);
     b->strValue = message;
     return b;
 }
 
 VRBoxButtonsUSendInt* IntButton(const std::string& name, Object* parent, Vector2 pos, Vector2 size, Object* menu,
                                 const std::string& handler, int value, const std::string& caption) {
-    auto* b = WorldButton<VRBoxButtonsUSendInt>(name, parent, pos, size, menu, handler, caption);
+    auto* b = kit::WorldButton<VRBoxButtonsUSendInt>(name, parent, pos, size, menu, handler, caption);
     b->intValue = value;
     return b;
 }
@@ -119,55 +73,41 @@ VRBoxButtonsUSendInt* IntButton(const std::string& name, Object* parent, Vector2
 // marker's anchored x is the filled width.
 VRBoxButtonsProgressBar* Bar(const std::string& name, Object* parent, Vector2 pos, Object* sendObj,
                              const std::string& voidName, const std::string& caption) {
-    auto* bar = WorldButton<VRBoxButtonsProgressBar>(name, parent, pos, {kBarW, 24}, sendObj, voidName);
+    auto* bar = kit::WorldButton<VRBoxButtonsProgressBar>(name, parent, pos, {kBarW, 24}, sendObj, voidName);
     bar->selfW = kBarW;
     Object* fill = Object::CreateUI("Fill", bar->gameObject());
     auto* frt = fill->rectTransform();
     frt->SetAnchors({0, 0.5f}, {0, 0.5f});
     frt->SetPivot({0, 0.5f});
     frt->SetSizeDelta({0, 24});
-    auto* fillImage = fill->AddComponent<eng::UiImage>();
-    fillImage->color = eng::Color(1, 1, 1, 0.85f);
-    fillImage->raycastTarget = false;
+    kit::Fill(fill, Style::Get().glyphSoft, false);
     bar->FillRect = frt;
     Object* marker = Object::CreateUI("HitPoint", bar->gameObject());
     auto* mrt = marker->rectTransform();
     mrt->SetAnchors({0, 0.5f}, {0, 0.5f});
     mrt->SetSizeDelta({4, 36});
     bar->HitPointT = mrt;
-    parts::Label("Label", bar->gameObject(), caption, {-kBarW / 2 - 60, 0}, {110, 40}, kFont);
+    kit::Label("Label", bar->gameObject(), caption, {-kBarW / 2 - 60, 0}, {110, 40}, Style::Get().fontWorld);
     return bar;
 }
 
-Object* Badge(Object* parent) {
-    Object* o = parts::Element("RedDot", parent, {0, 0}, {20, 20});
-    auto* rt = o->rectTransform();
-    rt->SetAnchors({1, 1}, {1, 1});
-    rt->SetAnchoredPosition({-8, -8});
-    auto* image = o->AddComponent<eng::UiImage>();
-    image->color = eng::Color(0.95f, 0.15f, 0.15f, 1);
-    image->raycastTarget = false;
-    return o;  // shown until the key "RedDot_02" exists
-}
-
 Object* BuildMenuWorld() {
+    const Style& s = Style::Get();
     Object* root = Object::CreateUI("MenuWorld");
     root->rectTransform()->SetSizeDelta({960, 600});
     auto* menu = root->AddComponent<MenuWorld>();
     menu->LoadScenesWorldPre = eng::TemplateRef{"Prefabs/LoadScenesWorld"};
     menu->SystemAlbumPre = eng::TemplateRef{"Prefabs/SystemAlbum"};
     menu->CollectPanelWorldPre = eng::TemplateRef{"Prefabs/CollectPanelWorld"};
-    menu->heartASpr = Heart(false);
-    menu->heartBSpr = Heart(true);
+    menu->heartASpr = kit::HeartSprite("WorldHeartEmpty", 48, false);
+    menu->heartBSpr = kit::HeartSprite("WorldHeartFull", 48, true);
     menu->playSpr = PlayPause(true);
     menu->pauseSpr = PlayPause(false);
 
-    Object* body = parts::Element("Buttons", root, {0, 0}, {960, 600});
-    auto* back = body->AddComponent<eng::UiImage>();
-    back->color = eng::Color(0.08f, 0.09f, 0.11f, 0.9f);
-    back->raycastTarget = false;
+    Object* body = kit::Element("Buttons", root, {0, 0}, {960, 600});
+    kit::Fill(body, s.worldBar, false);
 
-    Object* panels = parts::Element("Panels", root, {0, 0}, {960, 600});
+    Object* panels = kit::Element("Panels", root, {0, 0}, {960, 600});
     panels->transform()->SetLocalPosition({0, 0, kPanelsZ});
     menu->PanelT = panels->transform();
 
@@ -176,25 +116,25 @@ Object* BuildMenuWorld() {
     constexpr float kRow0 = 240, kRow1 = 150, kRow2 = 60;
     std::vector<eng::Ref<Object>> entries(10);
 
-    auto* scenes = WorldButton<VRBoxButtonsU>("Scenes", body, cell(0, kRow0), kCell, root, "OnOpen3DScenes", "场景");
-    menu->redDotG = Badge(scenes->gameObject());
+    auto* scenes = kit::WorldButton<VRBoxButtonsU>("Scenes", body, cell(0, kRow0), kCell, root, "OnOpen3DScenes", "场景");
+    menu->redDotG = kit::Badge(scenes->gameObject());  // shown until the key "RedDot_02" exists
     entries[0] = scenes->gameObject();
-    entries[1] = WorldButton<VRBoxButtonsU>("Collect", body, cell(1, kRow0), kCell, root, "OnOpenCollect", "收藏夹")->gameObject();
-    entries[2] = WorldButton<VRBoxButtonsU>("Album", body, cell(2, kRow0), kCell, root, "OnOpenSystemAlbum", "相册")->gameObject();
+    entries[1] = kit::WorldButton<VRBoxButtonsU>("Collect", body, cell(1, kRow0), kCell, root, "OnOpenCollect", "收藏夹")->gameObject();
+    entries[2] = kit::WorldButton<VRBoxButtonsU>("Album", body, cell(2, kRow0), kCell, root, "OnOpenSystemAlbum", "相册")->gameObject();
 
-    Object* layouts = parts::Element("Layouts", body, cell(3, kRow0) + Vector2{75, 0}, {300, 70});
+    Object* layouts = kit::Element("Layouts", body, cell(3, kRow0) + Vector2{75, 0}, {300, 70});
     const char* layoutNames[] = {"Single", "SideBySide", "TopBottom"};
     const char* layoutTexts[] = {"单屏", "左右", "上下"};
     for (int i = 0; i < 3; ++i)
         IntButton(layoutNames[i], layouts, {-100.f + 100.f * i, 0}, {94, 70}, root, "SwitchToDouble", i, layoutTexts[i]);
     entries[3] = layouts;
     entries[4] = PanelButton("Rotate", body, cell(5, kRow0), root, "RotateShowRawImage", "旋转")->gameObject();
-    entries[5] = WorldButton<VRBoxButtonsU>("Recentre", body, cell(0, kRow1), kCell, root, "OnCamPoint", "回正")->gameObject();
+    entries[5] = kit::WorldButton<VRBoxButtonsU>("Recentre", body, cell(0, kRow1), kCell, root, "OnCamPoint", "回正")->gameObject();
 
     // Hold buttons: the names carry "Zoom", so the gaze leaving them ends the zoom.
-    Object* zoom = parts::Element("Zoom", body, cell(1, kRow1) + Vector2{75, 0}, {300, 70});
-    WorldButton<VRBoxButtonsDUSendStr>("ZoomIn", zoom, {-75, 0}, kCell, root, "OnZoomIn", "放大");
-    WorldButton<VRBoxButtonsDUSendStr>("ZoomOut", zoom, {75, 0}, kCell, root, "OnZoomOut", "缩小");
+    Object* zoom = kit::Element("Zoom", body, cell(1, kRow1) + Vector2{75, 0}, {300, 70});
+    kit::WorldButton<VRBoxButtonsDUSendStr>("ZoomIn", zoom, {-75, 0}, kCell, root, "OnZoomIn", "放大");
+    kit::WorldButton<VRBoxButtonsDUSendStr>("ZoomOut", zoom, {75, 0}, kCell, root, "OnZoomOut", "缩小");
     entries[6] = zoom;
 
     auto* brightness = Bar("Brightness", body, {40, kRow2}, nullptr, "SetBrightness", "亮度");
@@ -202,11 +142,11 @@ Object* BuildMenuWorld() {
     brightness->gameObject()->AddComponent<SystemVolume>()->isVolume = false;
     entries[7] = brightness->gameObject();
 
-    Object* green = WorldButton<VRBoxButtonsU>("GreenScreen", body, cell(3, kRow1), kCell, root, "SwitchGreenMR")->gameObject();
+    Object* green = kit::WorldButton<VRBoxButtonsU>("GreenScreen", body, cell(3, kRow1), kCell, root, "SwitchGreenMR")->gameObject();
     // The indicator must be child 0, ahead of the caption.
-    Object* indicator = parts::Mark(green);
+    Object* indicator = kit::Mark(green);
     indicator->SetName("Indicator");
-    parts::Label("Text", green, "绿幕抠像", {0, 0}, kCell, kFont)->color = kCaption;
+    kit::WorldCaption(green, "绿幕抠像", kCell, s.fontWorld);
     entries[9] = green;
     for (auto& e : entries)
         if (Object* o = e.live()) o->SetActive(false);  // the hub's flags decide
@@ -223,15 +163,15 @@ Object* BuildMenuWorld() {
     menu->SoundVolumeG = volume->gameObject();
 
     // ---- File buttons ----
-    auto* heart = WorldButton<VRBoxButtonsU>("Heart", body, {-330, -170}, {80, 70}, root, "OnCollect");
-    Object* heartIcon = parts::Element("Icon", heart->gameObject(), {0, 0}, {56, 56});
+    auto* heart = kit::WorldButton<VRBoxButtonsU>("Heart", body, {-330, -170}, {80, 70}, root, "OnCollect");
+    Object* heartIcon = kit::Element("Icon", heart->gameObject(), {0, 0}, {56, 56});
     auto* heartImage = heartIcon->AddComponent<eng::UiImage>();
     heartImage->sprite = menu->heartASpr;
     heartImage->raycastTarget = false;
     menu->collButImage = heartImage;
     menu->PlayPreviousG = IntButton("Previous", body, {-180, -170}, kCell, root, "OnNextPlay", -1, "上一个")->gameObject();
     auto* play = PanelButton("PlayPause", body, {-30, -170}, root, "PlayAndPause", "");
-    Object* playIcon = parts::Element("Icon", play->gameObject(), {0, 0}, {48, 48});
+    Object* playIcon = kit::Element("Icon", play->gameObject(), {0, 0}, {48, 48});
     auto* playImage = playIcon->AddComponent<eng::UiImage>();
     playImage->sprite = menu->playSpr;
     playImage->raycastTarget = false;
@@ -239,24 +179,23 @@ Object* BuildMenuWorld() {
     menu->PlayNextG = IntButton("Next", body, {120, -170}, kCell, root, "OnNextPlay", 1, "下一个")->gameObject();
 
     // ---- Slot selector, close ----
-    Object* select = parts::Element("ABSelect", body, {-255, -250}, {300, 70});
+    Object* select = kit::Element("ABSelect", body, {-255, -250}, {300, 70});
     const char* slotNames[] = {"A", "B"};
     const char* slotTexts[] = {"A屏", "B屏"};
     for (int i = 0; i < 2; ++i) {
         auto* b = IntButton(slotNames[i], select, {i == 0 ? -76.f : 76.f, 0}, kCell, root, "SwitchABScreen", i + 1, slotTexts[i]);
         // At rest both show unselected; the menu colours the current one, which a highlight must not undo.
-        const eng::Color rest(0, 0.5f, 0.5f, 1);
-        b->butImage->color = rest;
+        b->butImage->color = s.slotRest;
         b->butImage = nullptr;
-        b->gameObject()->child(0)->GetComponent<eng::Text>()->color = rest;
+        b->gameObject()->child(0)->GetComponent<eng::Text>()->color = s.slotRest;
     }
     select->SetActive(false);
     menu->ABSelectT = select->transform();
 
-    menu->CloseG = WorldButton<VRBoxButtonsU>("Close", body, {380, -250}, kCell, root, "OnClose", "关闭")->gameObject();
+    menu->CloseG = kit::WorldButton<VRBoxButtonsU>("Close", body, {380, -250}, kCell, root, "OnClose", "关闭")->gameObject();
 
     // The close target: moved to the world canvas's close position when the menu opens.
-    Object* closeTarget = WorldButton<VRBoxButtonsU>("CloseMenuWorld", root, {0, -340}, {300, 60}, root, "OnClose", "关闭菜单")
+    Object* closeTarget = kit::WorldButton<VRBoxButtonsU>("CloseMenuWorld", root, {0, -340}, {300, 60}, root, "OnClose", "关闭菜单")
                               ->gameObject();
     menu->CloseMenuWorldT = closeTarget->transform();
     return root;

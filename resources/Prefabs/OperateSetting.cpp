@@ -5,35 +5,33 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/OperateSetting.h"
 
 namespace qm {
 namespace {
 
 eng::Object* BuildOperateSetting() {
-    eng::Object* root = eng::Object::CreateUI("OperateSetting");
-    root->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    root->rectTransform()->SetSizeDelta({0, 0});
-    auto* back = root->AddComponent<eng::UiImage>();  // covers and blocks what lies below
-    back->color = eng::Color(0.f, 0.f, 0.f, 0.85f);
+    const Style& s = Style::Get();
+    eng::Object* root = kit::FullScreen("OperateSetting");
+    kit::Fill(root, s.window);  // covers and blocks what lies below
     auto* panel = root->AddComponent<OperateSetting>();
     panel->PromptMsgButtonPre = eng::TemplateRef{"Prefabs/PromptMsgButton"};
 
-    parts::Label("Title", root, "请选择操控方式", {0, 320}, {900, 80}, 48);
+    kit::Label("Title", root, "请选择操控方式", {0, 320}, {900, 80}, s.fontTitle);
 
-    eng::Button* gaze = parts::PushButton("Gaze", root, "触屏和凝视操控", {-300, 100}, {500, 200}, 36);
-    eng::Button* controller = parts::PushButton("Controller", root, "头戴手柄按键操控", {300, 100}, {500, 200}, 36);
-    eng::Button* cursor = parts::PushButton("BottomCursor", root, "底部光标", {0, -120}, {500, 100}, 32);
-    panel->cmgs[0] = parts::Mark(gaze->gameObject());
-    panel->cmgs[1] = parts::Mark(controller->gameObject());
-    panel->cmgs[2] = parts::Mark(cursor->gameObject());
+    eng::Button* gaze = kit::PushButton("Gaze", root, "触屏和凝视操控", {-300, 100}, {500, 200}, s.fontBody);
+    eng::Button* controller = kit::PushButton("Controller", root, "头戴手柄按键操控", {300, 100}, {500, 200}, s.fontBody);
+    eng::Button* cursor = kit::PushButton("BottomCursor", root, "底部光标", {0, -120}, {500, 100}, s.fontControl);
+    panel->cmgs[0] = kit::Mark(gaze->gameObject());
+    panel->cmgs[1] = kit::Mark(controller->gameObject());
+    panel->cmgs[2] = kit::Mark(cursor->gameObject());
     gaze->onClick.AddPersistentListener(panel, "OnChooseGaze");
     controller->onClick.AddPersistentListener(panel, "OnChooseController");
     cursor->onClick.AddPersistentListener(panel, "OnCM3");
 
-    parts::PushButton("Done", root, "完成", {0, -300}, {300, 100}, 36)->onClick.AddPersistentListener(panel, "OnDone");
-    parts::PushButton("Close", root, "关闭", {760, 420}, {160, 90}, 32)->onClick.AddPersistentListener(panel, "OnClose");
+    kit::PushButton("Done", root, "完成", {0, -300}, {300, 100}, s.fontBody)->onClick.AddPersistentListener(panel, "OnDone");
+    kit::PushButton("Close", root, "关闭", {760, 420}, {160, 90}, s.fontControl)->onClick.AddPersistentListener(panel, "OnClose");
     return root;
 }
 

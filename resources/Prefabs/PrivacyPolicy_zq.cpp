@@ -9,7 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/PrivacyPolicy.h"
 
 namespace qm {
@@ -22,44 +22,33 @@ constexpr const char* kSummary =
     "登录时只使用您提供的手机号、邮箱或微信账号；使用情况和问题记录只用于改进服务，不会提供给第三方。\n\n"
     "请阅读《用户协议》和《隐私政策》全文。点击“同意”即表示您已阅读并同意全部条款。";
 
-eng::Button* Light(eng::Button* b) {
-    if (Object* caption = b->gameObject()->child(0))
-        if (auto* t = caption->GetComponent<eng::Text>()) t->color = eng::Color::white();
-    return b;
-}
-
 Object* BuildPrivacyPolicy() {
-    Object* root = Object::CreateUI("PrivacyPolicy_zq");
-    root->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    root->rectTransform()->SetSizeDelta({0, 0});
-    root->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0.7f);
+    const Style& s = Style::Get();
+    Object* root = kit::FullScreen("PrivacyPolicy_zq");
+    kit::Fill(root, s.scrim);
     auto* policy = root->AddComponent<PrivacyPolicy>();
 
-    Object* box = parts::Element("Box", root, {0, 0}, {1400, 900});
-    box->AddComponent<eng::UiImage>()->color = eng::Color(0.13f, 0.13f, 0.15f, 0.98f);
-    parts::Label("Title", box, "隐私政策", {0, 370}, {1200, 90}, 50)->color = eng::Color::white();
-    eng::Text* body = parts::Label("Summary", box, kSummary, {0, 80}, {1240, 420}, 36);
-    body->color = eng::Color::white();
+    Object* box = kit::Element("Box", root, {0, 0}, {1400, 900});
+    kit::Fill(box, s.box);
+    kit::Light(kit::Label("Title", box, "隐私政策", {0, 370}, {1200, 90}, s.fontTitle));
+    eng::Text* body = kit::Light(kit::Label("Summary", box, kSummary, {0, 80}, {1240, 420}, s.fontBody));
     body->alignment = eng::TextAnchor::UpperLeft;
 
-    Light(parts::PushButton("UserAgreement", box, "《用户协议》", {-260, -190}, {420, 90}, 36))
+    kit::PushButton("UserAgreement", box, "《用户协议》", {-260, -190}, {420, 90}, s.fontBody)
         ->onClick.AddPersistentListener(policy, "OnLink",
                                         eng::AppConfig::GetString("privacyPolicy.userAgreementUrl"));
-    Light(parts::PushButton("PrivacyLink", box, "《隐私政策》", {260, -190}, {420, 90}, 36))
+    kit::PushButton("PrivacyLink", box, "《隐私政策》", {260, -190}, {420, 90}, s.fontBody)
         ->onClick.AddPersistentListener(policy, "OnLink",
                                         eng::AppConfig::GetString("privacyPolicy.privacyPolicyUrl"));
-    Light(parts::PushButton("Decline", box, "不同意", {-260, -340}, {420, 110}, 40))
+    kit::PushButton("Decline", box, "不同意", {-260, -340}, {420, 110}, s.fontLarge)
         ->onClick.AddPersistentListener(policy, "OnAgree", false);
-    eng::Button* agree = Light(parts::PushButton("Agree", box, "同意", {260, -340}, {420, 110}, 40));
+    eng::Button* agree = kit::PushButton("Agree", box, "同意", {260, -340}, {420, 110}, s.fontLarge);
     agree->onClick.AddPersistentListener(policy, "OnAgree", true);
-    if (auto* image = agree->gameObject()->GetComponent<eng::UiImage>()) image->color = eng::Color(0.12f, 0.52f, 0.95f, 1);
-    Light(parts::PushButton("Close", box, "关闭", {610, 390}, {150, 80}, 32))->onClick.AddPersistentListener(policy, "OnClose");
+    agree->targetGraphic->color = s.accent;
+    kit::PushButton("Close", box, "关闭", {610, 390}, {150, 80}, s.fontControl)->onClick.AddPersistentListener(policy, "OnClose");
 
-    Object* mark = parts::Element("pmm", box, {-660, -420}, {60, 50});
-    auto* pmm = mark->AddComponent<eng::Text>();
-    pmm->fontSize = 26;
-    pmm->color = eng::Color(1, 1, 1, 0.4f);
-    pmm->raycastTarget = false;
+    eng::Text* pmm = kit::Plain(kit::Element("pmm", box, {-660, -420}, {60, 50}), "", s.fontSmall);
+    pmm->color = s.textFaint;
     policy->pmm = pmm;
     return root;
 }

@@ -1,21 +1,19 @@
 // "Prefabs/PromptBlackBox": the toast, a dark strip low on the screen with its text at child 0. It
 // lets taps through.
 #include "platform/engine/Resources.h"
-#include "resources/Prefabs/HubParts.h"
+#include "platform/ui/RectTransform.h"
+#include "resources/Prefabs/Kit.h"
 
 namespace qm {
 namespace {
 
 eng::Object* BuildPromptBlackBox() {
-    eng::Object* root = eng::Object::CreateUI("PromptBlackBox");
-    root->rectTransform()->SetSizeDelta({1000, 120});
-    root->rectTransform()->SetAnchoredPosition({0, -330});
-    auto* img = root->AddComponent<eng::UiImage>();
-    img->color = eng::Color(0, 0, 0, 0.75f);
-    img->raycastTarget = false;
+    const Style& s = Style::Get();
+    eng::Object* root = kit::Element("PromptBlackBox", nullptr, {0, -330}, {1000, 120});
+    kit::Fill(root, s.toast, false);
     eng::Object* text = eng::Object::CreateUI("Text", root);
-    prefabs::Stretch(text, {30, 0});
-    prefabs::AddLabel(text, "", 40);
+    kit::Stretch(text, {30, 0});
+    kit::Plain(text, "", s.fontLarge);
     return root;
 }
 

@@ -1,15 +1,15 @@
 // "Prefabs/PromptMsgButton": the one-button prompt; the hub opens it with OnPromptMsgButton.
 #include "platform/engine/Resources.h"
-#include "resources/Prefabs/HubParts.h"
+#include "resources/Prefabs/Kit.h"
 
 namespace qm {
 namespace {
 
 eng::Object* BuildPromptMsgButton() {
-    prefabs::DialogButtons b;
+    kit::DialogButtons b;
     b.close = true;
     b.closeCaption = "确定";
-    return prefabs::BuildPromptDialog("PromptMsgButton", b);
+    return kit::PromptDialog("PromptMsgButton", b);
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 // "Prefabs/PromptMsgButton_NoClose": a message and an action button that leaves the prompt open (the
 // mandatory-update prompt); nothing closes it.
 #include "platform/engine/Resources.h"
-#include "resources/Prefabs/HubParts.h"
+#include "resources/Prefabs/Kit.h"
 
 namespace qm {
 namespace {
 
 eng::Object* BuildPromptMsgButtonNoClose() {
-    prefabs::DialogButtons b;
+    kit::DialogButtons b;
     b.action = true;
     b.actionCaption = "确定";
-    return prefabs::BuildPromptDialog("PromptMsgButton_NoClose", b);
+    return kit::PromptDialog("PromptMsgButton_NoClose", b);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/SafetyWarning.h"
 
 namespace qm {
@@ -25,36 +25,26 @@ constexpr const char* kParts[4] = {
     "儿童须在成人陪同下使用；患有癫痫等疾病者请遵医嘱使用。",
 };
 
-eng::Button* Light(eng::Button* b) {
-    if (Object* caption = b->gameObject()->child(0))
-        if (auto* t = caption->GetComponent<eng::Text>()) t->color = eng::Color::white();
-    return b;
-}
-
 Object* BuildSafetyWarning() {
-    Object* root = Object::CreateUI("SafetyWarning");
-    root->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    root->rectTransform()->SetSizeDelta({0, 0});
-    root->AddComponent<eng::UiImage>()->color = eng::Color(0.05f, 0.05f, 0.07f, 0.98f);
+    const Style& s = Style::Get();
+    Object* root = kit::FullScreen("SafetyWarning");
+    kit::Fill(root, s.window);
     auto* warning = root->AddComponent<SafetyWarning>();
 
-    parts::Label("Title", root, "安全提示", {0, 420}, {900, 100}, 56)->color = eng::Color::white();
+    kit::Light(kit::Label("Title", root, "安全提示", {0, 420}, {900, 100}, s.fontDisplay));
     for (int i = 0; i < 4; ++i) {
-        Object* o = parts::Element("Text" + std::to_string(i), root, {0, 270.f - 150.f * i}, {1500, 130});
-        auto* t = o->AddComponent<eng::Text>();
-        t->text = kParts[i];
-        t->fontSize = 38;
+        // Filled by SafetyWarning itself, so not a template text.
+        Object* o = kit::Element("Text" + std::to_string(i), root, {0, 270.f - 150.f * i}, {1500, 130});
+        eng::Text* t = kit::Plain(o, kParts[i], s.fontLarge);
         t->alignment = eng::TextAnchor::MiddleLeft;
-        t->color = eng::Color::white();
-        t->raycastTarget = false;
         warning->texts[i] = t;
     }
 
-    eng::Button* noShow = Light(parts::PushButton("NoShow", root, "不再提示", {-560, -380}, {360, 100}, 36));
+    eng::Button* noShow = kit::PushButton("NoShow", root, "不再提示", {-560, -380}, {360, 100}, s.fontBody);
     noShow->onClick.AddPersistentListener(warning, "markerNoShow");
-    warning->checkMarkG = parts::Mark(noShow->gameObject());
-    Light(parts::PushButton("Quit", root, "退出", {120, -380}, {300, 110}, 40))->onClick.AddPersistentListener(warning, "OnQuit");
-    Light(parts::PushButton("Confirm", root, "我知道了", {540, -380}, {360, 110}, 40))
+    warning->checkMarkG = kit::Mark(noShow->gameObject());
+    kit::PushButton("Quit", root, "退出", {120, -380}, {300, 110}, s.fontLarge)->onClick.AddPersistentListener(warning, "OnQuit");
+    kit::PushButton("Confirm", root, "我知道了", {540, -380}, {360, 110}, s.fontLarge)
         ->onClick.AddPersistentListener(warning, "OnConfirm");
     return root;
 }

@@ -8,20 +8,17 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 
 namespace qm {
 namespace {
 
 constexpr eng::Vector2 kButtonSize{460, 150};
-constexpr int kFontSize = 40;
 
 // The root with its layer and the picker, and the sheet the buttons go on.
 eng::Object* BuildSheet(bool isImport, eng::Object*& sheet, SelectingAlbumType*& picker) {
-    eng::Object* root = eng::Object::CreateUI("SelectingAlbumType");
-    root->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    root->rectTransform()->SetSizeDelta({0, 0});
-    root->AddComponent<eng::UiImage>()->color = eng::Color(0.f, 0.f, 0.f, 0.55f);
+    eng::Object* root = kit::FullScreen("SelectingAlbumType");
+    kit::Fill(root, Style::Get().scrim);
     picker = root->AddComponent<SelectingAlbumType>();
     picker->isImport = isImport;
 
@@ -31,13 +28,13 @@ eng::Object* BuildSheet(bool isImport, eng::Object*& sheet, SelectingAlbumType*&
     rt->SetPivot({0.5f, 0});
     rt->SetSizeDelta({0, 300});
     rt->SetAnchoredPosition({0, 0});
-    sheet->AddComponent<eng::UiImage>()->color = eng::Color(0.13f, 0.13f, 0.15f, 0.96f);
+    kit::Fill(sheet, Style::Get().box);
     return root;
 }
 
 void AddButton(eng::Object* sheet, SelectingAlbumType* picker, const char* name, const char* caption, float x,
                const char* handler) {
-    parts::PushButton(name, sheet, caption, {x, 0}, kButtonSize, kFontSize)->onClick.AddPersistentListener(picker, handler);
+    kit::PushButton(name, sheet, caption, {x, 0}, kButtonSize, Style::Get().fontLarge)->onClick.AddPersistentListener(picker, handler);
 }
 
 eng::Object* BuildSelectingAlbumType() {

@@ -20,7 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/ObjsManageNull.h"
 #include "shell/SettingsScr.h"
 
@@ -28,22 +28,6 @@ namespace qm {
 namespace {
 
 using eng::Object;
-
-eng::Button* Light(eng::Button* b) {
-    if (Object* caption = b->gameObject()->child(0))
-        if (auto* t = caption->GetComponent<eng::Text>()) t->color = eng::Color::white();
-    return b;
-}
-
-eng::Text* PlainLabel(const std::string& name, Object* parent, eng::Vector2 pos, eng::Vector2 size, int fontSize) {
-    Object* o = parts::Element(name, parent, pos, size);
-    auto* t = o->AddComponent<eng::Text>();
-    t->fontSize = fontSize;
-    t->alignment = eng::TextAnchor::MiddleCenter;
-    t->color = eng::Color::white();
-    t->raycastTarget = false;
-    return t;
-}
 
 // A popup template placed hidden under the screen, under its own name.
 Object* HiddenPopup(const char* path, const char* name, Object* parent) {
@@ -55,63 +39,52 @@ Object* HiddenPopup(const char* path, const char* name, Object* parent) {
     if (!o) return nullptr;
     o->SetName(name);
     // Light texts on an opaque box, so the entries below do not show through.
-    for (eng::Text* t : o->GetComponentsInChildren<eng::Text>(true)) t->color = eng::Color::white();
-    if (auto* back = o->GetComponent<eng::UiImage>()) back->color = eng::Color(0.12f, 0.12f, 0.15f, 1.f);
+    for (eng::Text* t : o->GetComponentsInChildren<eng::Text>(true)) kit::Light(t);
+    if (auto* back = o->GetComponent<eng::UiImage>()) back->color = Style::Get().popup;
     o->SetActive(false);
     return o;
 }
 
 Object* BuildSettings() {
-    Object* root = Object::CreateUI("Settings");
-    root->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    root->rectTransform()->SetSizeDelta({0, 0});
-    root->AddComponent<eng::UiImage>()->color = eng::Color(0.08f, 0.08f, 0.1f, 0.97f);
+    const Style& s = Style::Get();
+    Object* root = kit::FullScreen("Settings");
+    kit::Fill(root, s.window);
     auto* scr = root->AddComponent<SettingsScr>();
     scr->registrationText = eng::AppConfig::GetString(SettingsScr::kRegistrationTextKey);
     scr->lookupUrl = eng::AppConfig::GetString(SettingsScr::kLookupUrlKey);
 
-    parts::Label("Title", root, "设置", {0, 430}, {800, 100}, 56)->color = eng::Color::white();
+    kit::Light(kit::Label("Title", root, "设置", {0, 430}, {800, 100}, s.fontDisplay));
 
     const eng::Vector2 size{640, 120};
     const float left = -380, right = 380;
     auto row = [](int i) { return 250.f - 150.f * i; };
 
     // The account entry: its caption belongs to SettingsScr, which localises both labels itself.
-    Object* account = parts::Element("Account", root, {left, row(0)}, size);
-    auto* accountImage = account->AddComponent<eng::UiImage>();
-    accountImage->color = eng::Color(0.2f, 0.2f, 0.2f, 0.9f);
-    auto* accountButton = account->AddComponent<eng::Button>();
-    accountButton->targetGraphic = accountImage;
-    accountButton->onClick.AddPersistentListener(scr, "OnLogin", false);
-    eng::Text* accountLabel = PlainLabel("Text", account, {0, 0}, {0, 0}, 40);
-    accountLabel->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    accountLabel->text = scr->LogInStr;
-    scr->AccountSetText = accountLabel;
+    Object* account = kit::Element("Account", root, {left, row(0)}, size);
+    kit::MakeButton(account)->onClick.AddPersistentListener(scr, "OnLogin", false);
+    scr->AccountSetText = kit::Plain(kit::FullScreen("Text", account), scr->LogInStr, s.fontLarge);
 
-    Light(parts::PushButton("OperateSetting", root, "操控方式", {left, row(1)}, size, 40))
+    kit::PushButton("OperateSetting", root, "操控方式", {left, row(1)}, size, s.fontLarge)
         ->onClick.AddPersistentListener(scr, "OpenOperateSetting");
-    eng::Button* noButton = Light(parts::PushButton("NoButtonOpenMenu", root, "无按键打开菜单", {left, row(2)}, size, 40));
-    Object* badge = parts::Element("RedDot", noButton->gameObject(), {290, 30}, {28, 28});
-    auto* badgeImage = badge->AddComponent<eng::UiImage>();
-    badgeImage->color = eng::Color(0.9f, 0.1f, 0.1f, 1);
-    badgeImage->raycastTarget = false;
+    eng::Button* noButton = kit::PushButton("NoButtonOpenMenu", root, "无按键打开菜单", {left, row(2)}, size, s.fontLarge);
+    Object* badge = kit::Badge(noButton->gameObject());
     badge->SetActive(false);  // shown at the start until the switches were seen
     scr->redDotG = badge;
-    eng::Button* gyro = Light(parts::PushButton("GyroscopeSet", root, "陀螺仪类型", {left, row(3)}, size, 40));
-    Light(parts::PushButton("PrivacyPolicy", root, "隐私政策", {left, row(4)}, size, 40))
+    eng::Button* gyro = kit::PushButton("GyroscopeSet", root, "陀螺仪类型", {left, row(3)}, size, s.fontLarge);
+    kit::PushButton("PrivacyPolicy", root, "隐私政策", {left, row(4)}, size, s.fontLarge)
         ->onClick.AddPersistentListener(scr, "OnOpenUserAgreement");
 
-    Light(parts::PushButton("ContactUs", root, "联系我们", {right, row(0)}, size, 40))
+    kit::PushButton("ContactUs", root, "联系我们", {right, row(0)}, size, s.fontLarge)
         ->onClick.AddPersistentListener(scr, "OnContactUs");
-    Light(parts::PushButton("CheckUpdate", root, "检查更新", {right, row(1)}, size, 40))
+    kit::PushButton("CheckUpdate", root, "检查更新", {right, row(1)}, size, s.fontLarge)
         ->onClick.AddPersistentListener(scr, "OnCheckUpdate");
-    Light(parts::PushButton("ICPLink", root, "网站备案查询", {right, row(2)}, size, 40))
+    kit::PushButton("ICPLink", root, "网站备案查询", {right, row(2)}, size, s.fontLarge)
         ->onClick.AddPersistentListener(scr, "OnICPLink");
-    PlainLabel("ICPText", root, {right, row(2) - 85}, {640, 50}, 28)->text = scr->registrationText;
-    Light(parts::PushButton("QuitApp", root, "退出软件", {right, row(4)}, size, 40))
+    kit::Plain(kit::Element("ICPText", root, {right, row(2) - 85}, {640, 50}), scr->registrationText, s.fontSmall);
+    kit::PushButton("QuitApp", root, "退出软件", {right, row(4)}, size, s.fontLarge)
         ->onClick.AddPersistentListener(scr, "QuitApp");
 
-    Light(parts::PushButton("Close", root, "关闭", {820, 440}, {200, 100}, 40))->onClick.AddPersistentListener(scr, "OnClose");
+    kit::PushButton("Close", root, "关闭", {820, 440}, {200, 100}, s.fontLarge)->onClick.AddPersistentListener(scr, "OnClose");
 
     // The popups last, so they lie over the entries.
     if (Object* panel = HiddenPopup("Prefabs/NoButtonOpenMenuPanel", "NoButtonOpenMenuPanel", root)) {

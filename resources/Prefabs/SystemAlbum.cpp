@@ -22,7 +22,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 #include "vrview/VRBoxButtonsU.h"
 
 namespace qm {
@@ -31,37 +31,27 @@ namespace {
 using eng::Object;
 using eng::Vector2;
 
-constexpr float kDepth = 10;
 constexpr float kCell = 76;  // a cell inside its 81 pitch
 constexpr float kViewW = 486, kViewH = 460;
 constexpr float kViewTop = 230;  // the viewport's top edge in the album's frame
-const int kFont = 24;
 
 VRBoxButtonsU* WorldButton(const std::string& name, Object* parent, Vector2 pos, Vector2 size, Object* album,
                            const std::string& handler, const std::string& caption) {
-    Object* o = parts::Element(name, parent, pos, size);
-    auto* image = o->AddComponent<eng::UiImage>();
-    o->AddComponent<eng::BoxCollider>()->size = {size.x, size.y, kDepth};
-    auto* b = o->AddComponent<VRBoxButtonsU>();
-    b->SendObj = album;
-    b->voidName = handler;
-    b->butImage = image;
-    image->color = b->butAColor;
-    if (!caption.empty()) parts::Label("Text", o, caption, {0, 0}, size, kFont)->color = eng::Color(0.05f, 0.1f, 0.12f, 1);
-    return b;
+    return kit::WorldButton<VRBoxButtonsU>(name, parent, pos, size, album, handler, caption);
 }
 
 // An arrow: the box and the button on the object, the image the album recolours at child 0.
 eng::Transform* Arrow(const std::string& name, Object* parent, Vector2 pos, Object* album, const std::string& handler,
                       const std::string& caption) {
-    Object* o = parts::Element(name, parent, pos, {60, 60});
-    o->AddComponent<eng::BoxCollider>()->size = {60, 60, kDepth};
+    const Style& s = Style::Get();
+    Object* o = kit::Element(name, parent, pos, {60, 60});
+    o->AddComponent<eng::BoxCollider>()->size = {60, 60, s.worldButtonDepth};
     auto* b = o->AddComponent<VRBoxButtonsU>();
     b->SendObj = album;
     b->voidName = handler;
-    Object* img = parts::Element("Image", o, {0, 0}, {60, 60});
-    img->AddComponent<eng::UiImage>()->color = eng::Color(0.62f, 0.67f, 0.89f, 1);
-    parts::Label("Text", img, caption, {0, 0}, {60, 60}, 30);
+    Object* img = kit::Element("Image", o, {0, 0}, {60, 60});
+    kit::Fill(img, s.albumArrow);
+    kit::WorldCaption(img, caption, {60, 60}, s.fontWorldTitle);
     return o->transform();
 }
 
@@ -69,28 +59,28 @@ eng::Transform* Arrow(const std::string& name, Object* parent, Vector2 pos, Obje
 Object* Filter(const std::string& name, Object* parent, Vector2 pos, Object* album, const std::string& handler,
                const std::string& caption, eng::Ref<Object>& mark) {
     VRBoxButtonsU* b = WorldButton(name, parent, pos, {100, 50}, album, handler, caption);
-    Object* m = parts::Mark(b->gameObject());
+    Object* m = kit::Mark(b->gameObject());
     m->SetActive(true);
     mark = m;
     return b->gameObject();
 }
 
 Object* BuildSystemAlbum() {
-    Object* root = Object::CreateUI("SystemAlbum");
-    root->rectTransform()->SetSizeDelta({640, 620});
+    const Style& s = Style::Get();
+    Object* root = kit::Element("SystemAlbum", nullptr, {0, 0}, {640, 620});
     auto* album = root->AddComponent<SystemAlbum>();
     album->PhotoAlbumImagesPre = eng::TemplateRef{"Prefabs/PhotoAlbumImages"};
     album->PhotoAlbumVidosPre = eng::TemplateRef{"Prefabs/PhotoAlbumVidos"};
     album->PhotoAlbumFoldersPre = eng::TemplateRef{"Prefabs/PhotoAlbumFolders"};
 
     // The backdrop: catches the ray so a click beside the grid does not reach what lies behind.
-    Object* back = parts::Element("Backdrop", root, {0, 0}, {640, 620});
-    back->AddComponent<eng::UiImage>()->color = eng::Color(0.08f, 0.09f, 0.11f, 0.92f);
+    Object* back = kit::Element("Backdrop", root, {0, 0}, {640, 620});
+    kit::Fill(back, s.worldBar);
     back->AddComponent<eng::BoxCollider>()->size = {640, 620, 1};
     back->transform()->SetLocalPosition({0, 0, 2});  // behind the buttons
     album->ClosePanelG = back;
 
-    album->FolderClassText = parts::Label("Title", root, "", {0, 280}, {300, 40}, 30);
+    album->FolderClassText = kit::Label("Title", root, "", {0, 280}, {300, 40}, s.fontWorldTitle);
     album->arrBackT = Arrow("Up", root, {-280, 280}, root, "OnBack", "↑");
     album->arrForwardT = Arrow("Return", root, {-210, 280}, root, "OnForward", "↩");
     album->RefreshG = WorldButton("Refresh", root, {180, 280}, {90, 44}, root, "OnRefresh", "刷新")->gameObject();
@@ -115,10 +105,10 @@ Object* BuildSystemAlbum() {
     crt->SetSizeDelta({kViewW, 0});
     album->ContentRecT = crt;
 
-    Object* barObj = parts::Element("Scrollbar", root, {250, 0}, {16, kViewH});
-    barObj->AddComponent<eng::UiImage>()->color = eng::Color(0.2f, 0.2f, 0.24f, 1);
-    Object* handle = parts::Element("Handle", barObj, {0, 0}, {16, 40});
-    handle->AddComponent<eng::UiImage>()->color = eng::Color(0.62f, 0.67f, 0.89f, 1);
+    Object* barObj = kit::Element("Scrollbar", root, {250, 0}, {16, kViewH});
+    kit::Fill(barObj, s.cell);
+    Object* handle = kit::Element("Handle", barObj, {0, 0}, {16, 40});
+    kit::Fill(handle, s.albumArrow);
     auto* bar = barObj->AddComponent<eng::Scrollbar>();
     bar->SetHandleRect(handle->rectTransform());
     bar->SetDirection(eng::Scrollbar::Direction::BottomToTop);
@@ -133,8 +123,8 @@ Object* BuildSystemAlbum() {
     scroll->movementType = eng::ScrollRect::MovementType::Unrestricted;
     scroll->SetVerticalScrollbar(bar);
 
-    Object* loading = parts::Element("Loading", root, {0, -250}, {200, 30});
-    parts::Label("Text", loading, "加载中…", {0, 0}, {200, 30}, kFont);
+    Object* loading = kit::Element("Loading", root, {0, -250}, {200, 30});
+    kit::Label("Text", loading, "加载中…", {0, 0}, {200, 30}, s.fontWorld);
     loading->SetActive(false);
     album->LoadingG = loading;
     return root;
@@ -142,11 +132,10 @@ Object* BuildSystemAlbum() {
 
 // The cells: image, box, the cell component; picture and video cells carry a (disabled) player.
 Object* Cell(const char* name, const char* tag, bool player) {
-    Object* o = Object::CreateUI(name);
+    Object* o = kit::Element(name, nullptr, {0, 0}, {kCell, kCell});
     o->SetTag(tag);
-    o->rectTransform()->SetSizeDelta({kCell, kCell});
     auto* image = o->AddComponent<eng::UiImage>();
-    o->AddComponent<eng::BoxCollider>()->size = {kCell, kCell, kDepth};
+    o->AddComponent<eng::BoxCollider>()->size = {kCell, kCell, Style::Get().worldButtonDepth};
     auto* cell = o->AddComponent<PhotoAlbumImages>();
     cell->image = image;
     cell->checkMarkPre = eng::TemplateRef{"Prefabs/PhotoAlbumCheckMark"};
@@ -164,24 +153,21 @@ Object* BuildImagesCell() { return Cell("PhotoAlbumImages", "Images", true); }
 Object* BuildVidosCell() {
     Object* o = Cell("PhotoAlbumVidos", "Vidos", true);
     // Child 0: the video badge, dimmed with the cell.
-    Object* badge = parts::Element("VideoBadge", o, {-26, -26}, {20, 20});
+    Object* badge = kit::Element("VideoBadge", o, {-26, -26}, {20, 20});
     badge->AddComponent<eng::UiImage>()->raycastTarget = false;
     return o;
 }
 
 Object* BuildFoldersCell() {
     Object* o = Cell("PhotoAlbumFolders", "Folders", false);
-    o->GetComponent<eng::UiImage>()->color = eng::Color(0.85f, 0.75f, 0.45f, 1);
-    parts::Label("Name", o, "", {0, -24}, {kCell, 24}, 14);  // child 0: the folder's name
+    o->GetComponent<eng::UiImage>()->color = Style::Get().folder;
+    kit::Label("Name", o, "", {0, -24}, {kCell, 24}, Style::Get().fontWorldTiny);  // child 0: the folder's name
     return o;
 }
 
 Object* BuildCheckMark() {
-    Object* o = Object::CreateUI("PhotoAlbumCheckMark");
-    o->rectTransform()->SetSizeDelta({24, 24});
-    auto* img = o->AddComponent<eng::UiImage>();
-    img->color = eng::Color(0.2f, 0.85f, 0.4f, 1);
-    img->raycastTarget = false;
+    Object* o = kit::Element("PhotoAlbumCheckMark", nullptr, {0, 0}, Style::Get().badgeSize);
+    kit::Fill(o, Style::Get().ok, false);
     return o;
 }
 

@@ -8,7 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 
 namespace qm {
 namespace {
@@ -17,27 +17,26 @@ using eng::Object;
 
 // A slider row: the caption on the left, the slider on the right.
 eng::Slider* MakeRow(const std::string& name, Object* parent, const std::string& caption, float y) {
-    eng::Slider* slider = parts::Slider(name, parent, {80, y}, {640, 40}, 0.f, 1.f, {48, 48});
+    const Style& s = Style::Get();
+    eng::Slider* slider = kit::Slider(name, parent, {80, y}, {640, 40}, 0.f, 1.f);
     Object* o = slider->gameObject();
-    parts::Label("Caption", o, caption, {-440, 0}, {200, 60}, 36);
+    kit::Label("Caption", o, caption, {-440, 0}, {200, 60}, s.fontBody);
     return slider;
 }
 
 Object* BuildSystemVolumePanel() {
-    Object* root = Object::CreateUI("SystemVolumePanel");
-    root->rectTransform()->SetSizeDelta({1000, 380});
-    root->rectTransform()->SetAnchoredPosition({0, -250});
+    const Style& s = Style::Get();
+    Object* root = kit::Element("SystemVolumePanel", nullptr, {0, -250}, {1000, 380});
     auto* panel = root->AddComponent<SystemVolumePanel>();
 
-    Object* box = parts::Element("Box", root, {0, 0}, {0, 0});  // child 0
-    box->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    box->AddComponent<eng::UiImage>()->color = eng::Color(0.1f, 0.1f, 0.1f, 0.85f);
+    Object* box = kit::FullScreen("Box", root);  // child 0
+    kit::Fill(box, s.box);
 
     panel->sli_Audio = MakeRow("Volume", box, "音量", 60);
     panel->sli_Audio->onValueChanged.AddPersistentListener(panel, "OnChangeAudio");
     panel->sli_Brightness = MakeRow("Brightness", box, "亮度", -80);
     panel->sli_Brightness->onValueChanged.AddPersistentListener(panel, "OnChangeBrightness");
-    parts::PushButton("Close", box, "关闭", {410, 140}, {140, 70}, 30)->onClick.AddPersistentListener(panel, "OnClose");
+    kit::PushButton("Close", box, "关闭", {410, 140}, {140, 70}, s.fontSmall)->onClick.AddPersistentListener(panel, "OnClose");
     return root;
 }
 

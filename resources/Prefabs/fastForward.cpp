@@ -6,6 +6,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
+#include "resources/Prefabs/Style.h"
 
 namespace qm {
 namespace {
@@ -17,7 +18,7 @@ std::shared_ptr<eng::Sprite> ArrowSprite(bool forward, const char* name) {
     constexpr int kW = 64, kH = 32;
     eng::Texture2D* tex = eng::Texture2D::Create(kW, kH, name);
     tex->SetUnloadable(true);  // freed with the last overlay that shows it
-    const eng::Color white(1, 1, 1, 1);
+    const eng::Color white = Style::Get().glyph;
     for (int y = 0; y < kH; ++y) {
         int half = y < kH / 2 ? y : kH - 1 - y;  // 0 at the edges, widest in the middle row
         for (int head = 0; head < 2; ++head)

@@ -2,24 +2,18 @@
 // of the view. Child 0 is the text the panel writes the angle into; child 1 the caption. It lets taps
 // and drags through.
 #include "platform/engine/Resources.h"
-#include "resources/Prefabs/HubParts.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "platform/ui/Text.h"
+#include "resources/Prefabs/Kit.h"
 
 namespace qm {
 namespace {
 
 eng::Object* BuildVisualFieldText() {
-    eng::Object* root = eng::Object::CreateUI("visualFieldText");
-    root->rectTransform()->SetSizeDelta({260, 150});
-    root->rectTransform()->SetAnchoredPosition({0, 380});
-    auto* img = root->AddComponent<eng::UiImage>();
-    img->color = eng::Color(0, 0, 0, 0.6f);
-    img->raycastTarget = false;
-
-    eng::Object* value = parts::Element("Text", root, {0, 20}, {260, 90});
-    prefabs::AddLabel(value, "", 64);
-
-    parts::Label("Caption", root, "视场角", {0, -50}, {260, 44}, 30);
+    const Style& s = Style::Get();
+    eng::Object* root = kit::Element("visualFieldText", nullptr, {0, 380}, {260, 150});
+    kit::Fill(root, s.toast, false);
+    kit::Plain(kit::Element("Text", root, {0, 20}, {260, 90}), "", s.fontReadout);
+    kit::Label("Caption", root, "视场角", {0, -50}, {260, 44}, s.fontControl);
     return root;
 }
 

@@ -22,7 +22,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/EyeRig.h"
-#include "scenes/SceneParts.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/AdjustLensUI.h"
 #include "shell/BrightnessAdjUI.h"
 #include "shell/CanvasScene.h"
@@ -50,7 +50,7 @@ protected:
         world.engine().Service<eng::ScreenService>().SetSize(w, h);
         world.engine().Service<eng::RenderService>().SetScreenSize(w, h);
         world.Build([&] {
-            root = qm::scenes::CanvasRoot("CanvasScene");
+            root = qm::kit::CanvasRoot("CanvasScene");
             hub = root->AddComponent<CanvasScene>();
             hub->SceneName = sceneName;
             Object::CreateUI("EventPanel", root);
@@ -370,7 +370,7 @@ TEST_F(LensTest, RigKeepsGivenCamerasAndTheirEffects) {
         left = Object::Create("EyeL", head)->AddComponent<eng::Camera>();
         right = Object::Create("EyeR", head)->AddComponent<eng::Camera>();
         own = left->gameObject()->AddComponent<qm::ColorAdjustEffect>();
-        root = qm::scenes::CanvasRoot("CanvasScene");
+        root = qm::kit::CanvasRoot("CanvasScene");
         hub = root->AddComponent<CanvasScene>();
         Object::CreateUI("EventPanel", root);
         rig = qm::scenes::AddEyeRig(hub, {.camL = left, .camR = right, .distortion = true});
