@@ -8,8 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "resources/Prefabs/HubParts.h"
-#include "resources/Prefabs/TemplateText.h"
+#include "resources/Prefabs/Kit.h"
 
 namespace qm {
 namespace {
@@ -17,33 +16,33 @@ namespace {
 using eng::Object;
 
 eng::Text* Line(const std::string& name, Object* parent, eng::Vector2 pos, eng::Vector2 size, int fontSize) {
-    return prefabs::AddLabel(parts::Element(name, parent, pos, size), "", fontSize);
+    return kit::Plain(kit::Element(name, parent, pos, size), "", fontSize);
 }
 
 Object* BuildCheckUpdatePanel() {
-    Object* root = Object::CreateUI("CheckUpdatePanel");
-    prefabs::Stretch(root);
-    root->AddComponent<eng::UiImage>()->color = eng::Color(0, 0, 0, 0.7f);
+    const Style& s = Style::Get();
+    Object* root = kit::FullScreen("CheckUpdatePanel");
+    kit::Fill(root, s.scrim);
     auto* panel = root->AddComponent<CheckUpdatePanel>();
 
-    Object* box = parts::Element("Box", root, {0, 0}, {1300, 860});
-    // Mid-grey: the store list's own colours are a light grey and a dark grey, both must read on it.
-    box->AddComponent<eng::UiImage>()->color = eng::Color(0.47f, 0.47f, 0.5f, 1);
-    parts::Label("Title", box, "检查更新", {0, 350}, {1100, 90}, 50)->color = eng::Color::white();
-    panel->newVer = Line("NewVer", box, {0, 230}, {1200, 80}, 44);
-    panel->currentVer = Line("CurrentVer", box, {0, 150}, {1200, 70}, 36);
+    Object* box = kit::Element("Box", root, {0, 0}, {1300, 860});
+    // The store list's own colours are a light grey and a dark grey: both must read on it.
+    kit::Fill(box, s.boxMid);
+    kit::Light(kit::Label("Title", box, "检查更新", {0, 350}, {1100, 90}, s.fontTitle));
+    panel->newVer = Line("NewVer", box, {0, 230}, {1200, 80}, s.fontHeading);
+    panel->currentVer = Line("CurrentVer", box, {0, 150}, {1200, 70}, s.fontBody);
 
     // The panel localises this text itself when it shows it: a template text would refill it on its
     // first activation, over the store list.
-    eng::Text* list = Line("Description", box, {0, -60}, {1200, 320}, 34);
+    eng::Text* list = Line("Description", box, {0, -60}, {1200, 320}, s.fontControl);
     list->text = "您可以通过我们的官网或网页搜索下载最新版本。";
     list->alignment = eng::TextAnchor::UpperCenter;
     panel->description = list;
     list->gameObject()->SetActive(false);
 
-    parts::PushButton("LinkStore", box, "前往应用商店", {-240, -340}, {400, 110}, 40)
+    kit::PushButton("LinkStore", box, "前往应用商店", {-240, -340}, {400, 110}, s.fontLarge)
         ->onClick.AddPersistentListener(panel, "OnLinkStore");
-    parts::PushButton("Close", box, "关闭", {240, -340}, {400, 110}, 40)->onClick.AddPersistentListener(panel, "OnClose");
+    kit::PushButton("Close", box, "关闭", {240, -340}, {400, 110}, s.fontLarge)->onClick.AddPersistentListener(panel, "OnClose");
     return root;
 }
 

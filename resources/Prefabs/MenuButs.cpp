@@ -34,7 +34,7 @@ using eng::Object;
 // A switch: a rounded track with the knob right (on) or left (off).
 std::shared_ptr<eng::Sprite> SwitchSprite(bool on) {
     const Style& s = Style::Get();
-    const eng::Color track = on ? s.ok : s.trackOff;
+    const eng::Color track = on ? s.ok : s.off;
     const eng::Color knob = s.glyph, clear = eng::Color::clear();
     return kit::DrawnSprite(on ? "SwitchOn" : "SwitchOff", 96, 48, [=](float x, float y) {
         float kx = on ? 0.5f : -0.5f;  // knob centre, in track units (the track is twice as wide as high)

@@ -18,6 +18,7 @@ struct Style {
     // ---- Surfaces, darkest to lightest ----
     eng::Color window{0.08f, 0.08f, 0.1f, 0.97f};   // a full-screen panel over the view
     eng::Color box{0.12f, 0.12f, 0.14f, 0.97f};     // a dialog or panel box: opaque enough that no text below reads through
+    eng::Color boxMid{0.47f, 0.47f, 0.5f, 1};       // a box whose texts come in both light and dark grey
     eng::Color popup{0.12f, 0.12f, 0.14f, 1};       // a popup over a screen's own entries
     eng::Color bar{0.1f, 0.1f, 0.12f, 0.92f};       // the screen menu's button bar, over the playing view
     eng::Color worldBar{0.08f, 0.09f, 0.11f, 0.9f}; // the back of the in-view menu and its panels
@@ -32,7 +33,8 @@ struct Style {
     eng::Color button{0.2f, 0.2f, 0.2f, 0.9f};     // a button face
     eng::Color accent{0.12f, 0.52f, 0.95f, 1};     // the action button, slider and seek fills
     eng::Color track{1, 1, 1, 0.25f};              // a slider or seek track
-    eng::Color trackOff{0.45f, 0.45f, 0.48f, 1};   // a switch that is off
+    eng::Color off{0.45f, 0.45f, 0.48f, 1};        // a switch that is off, an unlit star
+    eng::Color star{1, 0.78f, 0.15f, 1};           // a lit rating star
     eng::Color ok{0.2f, 0.75f, 0.35f, 1};          // check marks, a switch that is on, "saved"
     eng::Color badge{0.9f, 0.1f, 0.1f, 1};         // the new-feature dot
     eng::Color danger{0.9f, 0.2f, 0.2f, 1};        // delete controls and the new-scene banner
