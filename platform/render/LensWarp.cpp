@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kWeightBits = 12;
 constexpr int kOne = 1 << kWeightBits;
-// The horizontal blends are narrowed by this many bits so that the vertical blend fits 16-bit lanes.
+// The vertical blends are narrowed by this many bits so that the horizontal blend fits 16-bit lanes.
 constexpr int kNarrow = 5;
 constexpr int kFinalShift = 2 * kWeightBits - kNarrow;
 
@@ -67,27 +67,26 @@ inline void BlendScalar(const std::uint8_t* p00, const std::uint8_t* p10, const 
                         const std::uint8_t* p11, unsigned wx, unsigned wy, std::uint8_t* out) {
     const unsigned wx0 = kOne - wx, wy0 = kOne - wy;
     for (int c = 0; c < 4; ++c) {
-        const unsigned bottom = (p00[c] * wx0 + p10[c] * wx) >> kNarrow;
-        const unsigned top = (p01[c] * wx0 + p11[c] * wx) >> kNarrow;
-        out[c] = static_cast<std::uint8_t>((bottom * wy0 + top * wy + (1u << (kFinalShift - 1))) >> kFinalShift);
+        const unsigned left = (p00[c] * wy0 + p01[c] * wy) >> kNarrow;
+        const unsigned right = (p10[c] * wy0 + p11[c] * wy) >> kNarrow;
+        out[c] = static_cast<std::uint8_t>((left * wx0 + right * wx + (1u << (kFinalShift - 1))) >> kFinalShift);
     }
 }
 
 inline void BlendNeighbours(const std::uint8_t* p, std::size_t stride, unsigned wx, unsigned wy, std::uint8_t* out) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    // Lanes (left, right) per channel, so one multiply-add blends a row's two taps for all channels.
-    __m128i lo = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-    __m128i hi = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), zero);
-    lo = _mm_unpacklo_epi16(lo, _mm_srli_si128(lo, 8));
-    hi = _mm_unpacklo_epi16(hi, _mm_srli_si128(hi, 8));
-    const __m128i wxs = _mm_set1_epi32(static_cast<int>((kOne - wx) | (wx << 16)));
-    const __m128i bottom = _mm_srli_epi32(_mm_madd_epi16(lo, wxs), kNarrow);
-    const __m128i top = _mm_srli_epi32(_mm_madd_epi16(hi, wxs), kNarrow);
-    __m128i bt = _mm_packs_epi32(bottom, top);  // each at most 255 * 4096 >> 5 = 32640: no saturation
-    bt = _mm_unpacklo_epi16(bt, _mm_srli_si128(bt, 8));
+    // Bytes of the lower and the upper row interleaved: 16-bit lanes (lower, upper) per channel of the
+    // left tap, then of the right one, so that one multiply-add blends each column for all channels.
+    const __m128i rows = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)));
     const __m128i wys = _mm_set1_epi32(static_cast<int>((kOne - wy) | (wy << 16)));
-    __m128i v = _mm_madd_epi16(bt, wys);
+    const __m128i left = _mm_madd_epi16(_mm_unpacklo_epi8(rows, zero), wys);
+    const __m128i right = _mm_madd_epi16(_mm_unpackhi_epi8(rows, zero), wys);
+    // Each at most 255 * 4096 >> 5 = 32640: (left, right) as 16-bit lanes per channel.
+    const __m128i lr = _mm_or_si128(_mm_srli_epi32(left, kNarrow), _mm_slli_epi32(_mm_srli_epi32(right, kNarrow), 16));
+    const __m128i wxs = _mm_set1_epi32(static_cast<int>((kOne - wx) | (wx << 16)));
+    __m128i v = _mm_madd_epi16(lr, wxs);
     v = _mm_srli_epi32(_mm_add_epi32(v, _mm_set1_epi32(1 << (kFinalShift - 1))), kFinalShift);
     v = _mm_packs_epi32(v, v);
     v = _mm_packus_epi16(v, v);
