@@ -32,7 +32,10 @@ void gyroscope_Y::CalibrateY(std::string str) {
     Invoke("CalibrateY2", kDelay);
 }
 
-void gyroscope_Y::CalibrateY2() { StartCoroutine(AnaStability()); }
+void gyroscope_Y::CalibrateY2() {
+    // Refused on an inactive object: disarmed, so the tag can be armed again later.
+    if (!StartCoroutine(AnaStability())) isAnaY = false;
+}
 
 eng::Routine gyroscope_Y::AnaStability() {
     co_await eng::WaitForEndOfFrame();

@@ -113,6 +113,19 @@ TEST_F(UsageReportTest, LeavingTheSceneBefore180SecondsSendsNothing) {
     EXPECT_FALSE(eng::Prefs::HasKey("anastability"));
 }
 
+TEST_F(UsageReportTest, AReportDueWhileThePanelIsHiddenIsDisarmedNotStuck) {
+    gyroscope_Y* r = BuildScene("General");
+    r->CalibrateY("ABScreen");
+    r->gameObject()->SetActive(false);
+    Run(180.1);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_FALSE(r->isAnaY);
+    r->gameObject()->SetActive(true);
+    r->CalibrateY("ABScreen");
+    Run(180.1);
+    EXPECT_EQ(Sent(), std::vector<std::string>{kABScreen});
+}
+
 TEST_F(UsageReportTest, AFailedReportRecordsNothingAndIsArmedAgainLater) {
     server.SetReply("anastability", {500, ""});
     gyroscope_Y* r = BuildScene("General");
