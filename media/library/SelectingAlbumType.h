@@ -51,9 +51,6 @@ public:
     eng::TemplateRef sysAlbumPre;     // scene setting: the folder album (its TempName is a static)
     eng::Ref<eng::Object> receiveObject;  // from OnInit: gets the answer (and, normal, the closing cover)
     eng::Ref<CanvasScene> canSceScr;      // from OnInit: the scene's hub
-    // Earlier names of the two above, kept for callers that still use them.
-    eng::Ref<eng::Object>& receiver = receiveObject;
-    eng::Ref<CanvasScene>& cScene = canSceScr;
 
     // ---- Operations ----
     // Remembers whom to answer and checks the read permissions: both granted, nothing; either should

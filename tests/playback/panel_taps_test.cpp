@@ -34,8 +34,8 @@ TEST_F(TapTest, TwoTapsOpenThePickerPausingThroughTheCoverCountAndItsCloseResume
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(CountChildren("SelectingAlbumType(Clone)"), 1);
     auto* sheet = picker->GetComponent<qm::SelectingAlbumType>();
-    EXPECT_EQ(sheet->receiver.live(), panelObj);
-    EXPECT_EQ(sheet->cScene.live(), hub);
+    EXPECT_EQ(sheet->receiveObject.live(), panelObj);
+    EXPECT_EQ(sheet->canSceScr.live(), hub);
     EXPECT_FALSE(players[0]->IsPlaying());
     EXPECT_EQ(panel->UIShowCount, 1);
     EXPECT_TRUE(panel->isSysUIToPause[0]);
