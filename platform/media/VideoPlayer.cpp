@@ -261,6 +261,9 @@ bool VideoPlayer::UpdatePicture(bool force) {
             Engine::Current().Destroy(tex);
             return true;  // a refused size: the player plays on without a picture
         }
+        // The decoder writes every frame whole into the pixels: samplers read them there, with no
+        // copy per frame.
+        tex->MakeSingleBuffered();
         texture_ = tex;
         fresh = true;
     }
@@ -270,7 +273,7 @@ bool VideoPlayer::UpdatePicture(bool force) {
         case VideoBackend::FrameResult::Failed:
             Fail(code == VideoErrorCode::None ? VideoErrorCode::DecodeFailed : code);
             return false;
-        case VideoBackend::FrameResult::Updated: tex->Apply(); break;
+        case VideoBackend::FrameResult::Updated: break;
         case VideoBackend::FrameResult::Unchanged: break;
     }
     decodedAt_ = position_;

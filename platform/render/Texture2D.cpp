@@ -91,13 +91,24 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, const s
         for (int px = x; px < x + blockWidth; ++px) pixels_.SetPixel(px, py, Color32(colors[i++]));
 }
 
-void Texture2D::Apply() { applied_ = pixels_; }
+void Texture2D::Apply() {
+    if (!single_) applied_ = pixels_;
+}
+
+void Texture2D::MakeSingleBuffered() {
+    single_ = true;
+    applied_ = Image();
+}
 
 bool Texture2D::Reinitialize(int width, int height) {
     Image fresh;
     if (!fresh.Reset(width, height)) {
         Log::Error("Texture2D::Reinitialize on '" + name() + "' refused");
         return false;
+    }
+    if (single_) {
+        pixels_ = std::move(fresh);
+        return true;
     }
     pixels_ = fresh;
     applied_ = std::move(fresh);
@@ -132,7 +143,7 @@ bool Texture2D::LoadImage(const std::vector<std::uint8_t>& encoded) {
         return false;
     }
     pixels_ = std::move(decoded);
-    applied_ = pixels_;
+    if (!single_) applied_ = pixels_;
     return true;
 }
 

@@ -2,7 +2,7 @@
 //
 // As on a GPU, it keeps two copies: the pixels that SetPixel/SetPixels/ReadPixels write and GetPixel
 // reads, and the image samplers see, which Apply updates. Forgetting Apply shows the old picture, as it
-// would on a phone. Wrap mode defaults to Repeat, filter to Bilinear.
+// would on a phone. A single-buffered texture keeps one copy that both see. Wrap mode defaults to Repeat, filter to Bilinear.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -21,7 +21,7 @@ public:
 
     int width() const override { return pixels_.width(); }
     int height() const override { return pixels_.height(); }
-    const Image& image() const override { return applied_; }
+    const Image& image() const override { return single_ ? pixels_ : applied_; }
 
     // The program-side pixels (written by the Set calls, read by the Get calls).
     Image& pixels() { return pixels_; }
@@ -44,6 +44,10 @@ public:
 
     // Makes the pixels what samplers see.
     void Apply();
+    // From now on samplers see the pixels as they are (Apply has nothing to copy): for a texture that
+    // one writer fills whole before each use, as the video player does with its decoded frames.
+    void MakeSingleBuffered();
+    bool singleBuffered() const { return single_; }
     // New size, transparent black, applied at once. A refused size logs and keeps the texture as it was.
     bool Reinitialize(int width, int height);
     bool Resize(int width, int height) { return Reinitialize(width, height); }
@@ -71,7 +75,8 @@ protected:
 private:
     Texture2D(int width, int height, const std::string& name);
     Image pixels_;
-    Image applied_;
+    Image applied_;       // unused when single-buffered
+    bool single_ = false;
 };
 
 }  // namespace eng
