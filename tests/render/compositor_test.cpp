@@ -373,6 +373,103 @@ TEST_F(Cameras, MaterialsRunTheirShaderAndAMissingOneDrawsTheTexture) {
     EXPECT_EQ(Screen().GetPixel(5, 5), kRed);
 }
 
+// Inverts what it gets; written into the camera's rectangle itself when it is the last effect. Counts
+// which way it ran; `fail` makes the direct write throw halfway.
+class InvertEffect : public ImageEffect {
+    QM_COMPONENT(InvertEffect, ImageEffect)
+public:
+    static Color32 Invert(Color32 c) { return Color32(255 - c.r, 255 - c.g, 255 - c.b, c.a); }
+    void OnRenderImage(RenderTexture* src, RenderTexture* dst) override {
+        ++blits;
+        const Image& in = src->image();
+        for (int y = 0; y < in.height(); ++y)
+            for (int x = 0; x < in.width(); ++x) dst->colorBuffer().SetPixel(x, y, Invert(in.GetPixel(x, y)));
+    }
+    bool RenderInto(const Texture* src, Image& target, const PixelRect& rect) override {
+        ++direct;
+        const Image& in = src->image();
+        for (int y = 0; y < rect.height; ++y) {
+            if (fail && y == rect.height / 2) throw std::runtime_error("lost the picture");
+            for (int x = 0; x < rect.width; ++x) target.SetPixel(rect.x + x, rect.y + y, Invert(in.GetPixel(x, y)));
+        }
+        return true;
+    }
+    int blits = 0, direct = 0;
+    bool fail = false;
+};
+
+// Effects run in order, the last one writing the camera's rectangle itself; one that fails there leaves
+// the picture as the effects before it made it.
+TEST_F(Cameras, TheLastEffectWritesTheCameraRectangleAndAFailureKeepsThePicture) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> chain;  // "swap", "invert", "failing invert"
+        Color32 want;                    // of a green quad
+        int blits, direct;               // the invert effect's runs
+    };
+    const Case cases[] = {
+        {"invert alone", {"invert"}, Color32(255, 0, 255, 255), 0, 1},
+        {"invert before a swap", {"invert", "swap"}, Color32(0, 255, 255, 255), 1, 0},
+        {"swap before invert", {"swap", "invert"}, Color32(0, 255, 255, 255), 0, 1},
+        {"a failing invert after a swap", {"swap", "failing invert"}, kRed, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera* cam = MakeCamera("cam", Rect(0.25f, 0, 0.5f, 1));
+        Object* quad = Quad("quad", {0, 0, 5}, {10, 10, 1}, Solid(1, 1, kGreen))->gameObject();
+        InvertEffect* invert = nullptr;
+        for (const std::string e : c.chain) {
+            if (e == "swap") {
+                cam->gameObject()->AddComponent<SwapRedGreen>();
+            } else {
+                invert = cam->gameObject()->AddComponent<InvertEffect>();
+                invert->fail = e == "failing invert";
+            }
+        }
+        const Image& img = Frame();
+        EXPECT_EQ(img.GetPixel(kW / 2, kH / 2), c.want);
+        EXPECT_EQ(img.GetPixel(kW / 2, 10), c.want) << "below the failure's row";
+        EXPECT_TRUE(SameRgb(img.GetPixel(10, kH / 2), kBlack)) << "outside the camera: " << Str(img.GetPixel(10, kH / 2));
+        EXPECT_EQ(invert->blits, c.blits);
+        EXPECT_EQ(invert->direct, c.direct);
+        Destroy(cam->gameObject());
+        Destroy(quad);
+        world.Step();
+    }
+}
+
+// A camera is neither cleared nor drawn where a later camera clears to a solid colour (the eye views
+// over the main camera); where the later one keeps the colour, it shows through.
+TEST_F(Cameras, ACameraUnderLaterCamerasThatClearIsNotDrawnThere) {
+    struct Case {
+        const char* name;
+        CameraClearFlags eyes;
+        bool mainShows;
+    };
+    for (const Case& c : {Case{"eyes clear", CameraClearFlags::SolidColor, false},
+                          Case{"eyes keep the colour", CameraClearFlags::Depth, true}}) {
+        SCOPED_TRACE(c.name);
+        Camera* main = MakeCamera("main", Rect(0, 0, 1, 1), 1 << 8);
+        main->depth = -1;
+        Object* quad = Quad("quad", {0, 0, 5}, {40, 40, 1}, Solid(1, 1, kGreen), 8)->gameObject();
+        std::vector<Object*> made = {main->gameObject(), quad};
+        for (int eye = 0; eye < 2; ++eye) {
+            Camera* cam = MakeCamera(eye ? "right" : "left", Rect(eye * 0.5f, 0.1f, 0.5f, 0.8f), 0);
+            cam->backgroundColor = Color(kBlue);
+            cam->clearFlags = c.eyes;
+            made.push_back(cam->gameObject());
+        }
+        const Image& img = Frame();
+        EXPECT_EQ(img.GetPixel(kW / 2, 10), kGreen) << "the strip below the eyes is the main camera's";
+        EXPECT_EQ(img.GetPixel(kW / 4, kH / 2), c.mainShows ? kGreen : kBlue);
+        // The main camera drew its quad's two triangles once per part that stays visible of it: the
+        // strips below and above the eyes, or the whole screen.
+        EXPECT_EQ(compositor->lastFrameStats().triangles, c.mainShows ? 2 : 4);
+        for (Object* o : made) Destroy(o);
+        world.Step();
+    }
+}
+
 TEST_F(Cameras, ThePictureDoesNotDependOnTheNumberOfThreads) {
     MakeCamera("cam", Rect(0, 0, 1, 1));
     Texture2D* grad = Texture2D::Create(64, 64, "grad");
