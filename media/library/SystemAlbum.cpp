@@ -336,6 +336,13 @@ eng::Routine SystemAlbum::LoadWindow2() {
             p->texture = ThumbnailMaker::CacheAt(ThumbnailT2Ds, i);
             p->collPanelClone = collPanelClone;
             if (!isFolder) LoadList.push_back(p);
+            // A file marked before its cell was made again (back from another folder, after a cleared
+            // grid) shows its mark, so that a click unmarks it rather than marking it twice.
+            if (CollectPanel* fav = collPanelClone.live(); fav && !isFolder) {
+                const auto& marked = fav->formWorPaths;
+                if (std::find(marked.begin(), marked.end(), CanvasWorld::NewFolderPath + name) != marked.end())
+                    p->checkMarkClone = eng::Resources::Instantiate(p->checkMarkPre, cell->transform());
+            }
         }
     }
     Invoke("nextLoadPA", 0.02f);

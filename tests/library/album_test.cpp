@@ -139,6 +139,16 @@ protected:
             if (c->name() == name) return c;
         return nullptr;
     }
+    // The headset favourites panel, opened where the world menu puts it, and its import from the album.
+    qm::CollectPanel* OpenFavouritesAndPick() {
+        Object* favObj = eng::Resources::Instantiate(eng::TemplateRef{"Prefabs/CollectPanelWorld"}, panels->transform());
+        auto* favourites = favObj->GetComponent<qm::CollectPanel>();
+        for (int i = 0; i < 100 && !favourites->loaded(); ++i) world.Step();
+        favourites->OnOpenSysAlbumWor();
+        eng::Transform* last = panels->transform()->GetChild(panels->transform()->childCount() - 1);
+        album = last->gameObject()->GetComponent<SystemAlbum>();
+        return favourites;
+    }
     bool ArrowOn(eng::Transform* t) const { return t->gameObject()->GetComponent<eng::BoxCollider>()->enabled(); }
     void Click(Object* cell) { cell->SendMessage("OnRayUp"); }
 };
@@ -324,12 +334,7 @@ TEST_F(AlbumTest, PickModeMarksFilesAndDoneHandsThemOver) {
     WritePng(storage + "a.png", 8, 8);
     WritePng(storage + "b.png", 8, 8);
     WritePng(storage + "c.png", 8, 8);
-    Object* favObj = eng::Resources::Instantiate(eng::TemplateRef{"Prefabs/CollectPanelWorld"}, panels->transform());
-    ASSERT_NE(favObj, nullptr);
-    eng::Ref<qm::CollectPanel> favourites(favObj->GetComponent<qm::CollectPanel>());
-    for (int i = 0; i < 100 && !favourites->loaded(); ++i) world.Step();
-    favourites->OnOpenSysAlbumWor();
-    album = panels->transform()->GetChild(panels->transform()->childCount() - 1)->gameObject()->GetComponent<SystemAlbum>();
+    eng::Ref<qm::CollectPanel> favourites(OpenFavouritesAndPick());
     ASSERT_NE(album, nullptr);
     EXPECT_FLOAT_EQ(album->transform()->localPosition().z, -8);
     EXPECT_EQ(album->collPanelClone.get(), favourites.get());
@@ -367,6 +372,27 @@ TEST_F(AlbumTest, PickModeMarksFilesAndDoneHandsThemOver) {
     ASSERT_EQ(content->childCount(), 2);
     EXPECT_EQ(content->child(0)->name(), want[0]);
     EXPECT_EQ(content->child(1)->name(), want[1]);
+}
+
+// A file marked before its cell is made again keeps its mark: back from another folder, a click
+// unmarks it and leaves the import list without it.
+TEST_F(AlbumTest, AMarkOutlivesItsCellInPickMode) {
+    WritePng(storage + "a.png", 8, 8);
+    fs::create_directories(storage + "DCIM");
+    WritePng(storage + "DCIM/d.png", 8, 8);
+    qm::CollectPanel* favourites = OpenFavouritesAndPick();
+    ASSERT_NE(album, nullptr);
+    Settle();
+    Click(Cell("a.png"));
+    Click(Cell("DCIM"));
+    Settle();
+    Click(Cell("d.png"));
+    album->OnBack();
+    Settle();
+    ASSERT_NE(Cell("a.png"), nullptr);
+    EXPECT_TRUE(Cell("a.png")->GetComponent<qm::PhotoAlbumImages>()->checkMarkClone) << "the mark is shown again";
+    Click(Cell("a.png"));
+    EXPECT_EQ(favourites->formWorPaths, std::vector<std::string>{storage + "DCIM/d.png"});
 }
 
 TEST_F(AlbumTest, PicturesAreReducedAndCachedForTheNextOpening) {
