@@ -10,7 +10,9 @@
 # runs of the same start-up and pick, WARM and WARM + FRAMES frames long, and the difference divided by
 # FRAMES, so start-up does not count. CPU is user + system time of all threads. Each figure is the best
 # of REPS rounds; the machine's other load moves wall times more than CPU times. BEFORE=path/to/quelmora
-# (an older build) adds its frames in both scenes, measured in the same rounds, and the ratio to them.
+# (an older build) adds its frames in both scenes, measured in the same rounds, and the ratio to them,
+# and compares the screenshots that both builds take at the end of the same run: the largest channel
+# difference and how many pixels differ by more than one unit.
 #
 #   bench/side_by_side.sh                 # FRAMES=960 WARM=240 REPS=1 SCREEN=1920x1080 BUILD=build
 set -euo pipefail
@@ -60,6 +62,9 @@ program() {
     --gallery "$out/gallery" --permissions granted --pick "$clip" --script "$script" --frames "$n")
   [[ "$scene" != SceneGeneral ]] && args+=(--scene "$scene")
   [[ "$screen" != 1920x1080 ]] && args+=(--screen "$screen")  # the default: older builds lack the option
+  local tag=now
+  [[ "$bin" != "$build/quelmora" ]] && tag=before
+  args+=(--screenshot "$out/shot-$tag-$scene-$n.png")
   timed "$bin" "${args[@]}"
   grep -q "status: scene $scene, .*slot 0: $clip video playing" "$out/last.log" || {
     echo "the clip is not playing in $scene at the end of the run:" >&2
@@ -128,5 +133,33 @@ if [[ -n "$before" ]]; then
   row "SceneGeneral, whole program, $before" "$flat_old"
   ratio "ratio (program / that build)" "$flat" "$flat_old"
 fi
+# The largest channel difference of two PNGs and the pixels that differ by more than one unit.
+compare_shots() {
+  local a="$1" b="$2"
+  ffmpeg -loglevel error -y -i "$a" -f rawvideo -pix_fmt rgba "$out/a.rgba"
+  ffmpeg -loglevel error -y -i "$b" -f rawvideo -pix_fmt rgba "$out/b.rgba"
+  /usr/bin/python3 - "$out/a.rgba" "$out/b.rgba" <<'EOP'
+import sys
+a = open(sys.argv[1], 'rb').read()
+b = open(sys.argv[2], 'rb').read()
+if len(a) != len(b):
+    print("sizes differ")
+    sys.exit()
+worst, over = 0, 0
+for i in range(0, len(a), 4):
+    d = max(abs(a[i + k] - b[i + k]) for k in range(4))
+    worst = max(worst, d)
+    over += d > 1
+print(f"largest channel difference {worst}, {over} pixel(s) differ by more than 1")
+EOP
+}
+if [[ -n "$before" ]]; then
+  for scene in SceneGeneralLR SceneGeneral; do
+    n=$((warm + frames))
+    printf "  screenshots at frame %d, %s, against that build: %s\n" "$n" "$scene" \
+      "$(compare_shots "$out/shot-now-$scene-$n.png" "$out/shot-before-$scene-$n.png")"
+  done
+fi
+
 echo
 "$build/bench_side_by_side" --side "$eye"

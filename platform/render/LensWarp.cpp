@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "platform/render/Rasterizer.h"
 
@@ -99,13 +100,15 @@ inline void BlendNeighbours(const std::uint8_t* p, std::size_t stride, unsigned 
 
 bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
-bool SameParams(const LensWarpParams& a, const LensWarpParams& b) {
-    return SameBits(a.distort, b.distort) && SameBits(a.adjust, b.adjust) && a.filter == b.filter &&
+}  // namespace
+
+bool LensWarp::Key::Same(const Key& o) const {
+    const LensWarpParams &a = params, &b = o.params;
+    return width == o.width && height == o.height && srcWidth == o.srcWidth && srcHeight == o.srcHeight &&
+           SameBits(a.distort, b.distort) && SameBits(a.adjust, b.adjust) && a.filter == b.filter &&
            a.wrap == b.wrap && SameBits(a.scale.x, b.scale.x) && SameBits(a.scale.y, b.scale.y) &&
            SameBits(a.offset.x, b.offset.x) && SameBits(a.offset.y, b.offset.y);
 }
-
-}  // namespace
 
 bool LensWarp::SourceUv(Vector2 uv, float distort, float adjust, Vector2& out) {
     const float px = uv.x - 0.5f, py = uv.y - 0.5f;
@@ -115,13 +118,28 @@ bool LensWarp::SourceUv(Vector2 uv, float distort, float adjust, Vector2& out) {
     return out.x >= 0.f && out.x <= 1.f && out.y >= 0.f && out.y <= 1.f;
 }
 
-void LensWarp::Build(const Key& key) {
-    key_ = key;
-    built_ = true;
+std::shared_ptr<const LensWarp::Map> LensWarp::MapFor(const Key& key) {
+    // The maps that warps hold, by weak reference: the two eyes of a viewer share one, and a map that no
+    // warp holds any more is freed.
+    static std::mutex lock;
+    static std::vector<std::weak_ptr<const Map>> held;
+    std::lock_guard<std::mutex> guard(lock);
+    std::erase_if(held, [](const std::weak_ptr<const Map>& m) { return m.expired(); });
+    for (const auto& weak : held)
+        if (auto m = weak.lock(); m && m->key.Same(key)) return m;
+    std::shared_ptr<const Map> made = Build(key);
     ++builds_;
+    held.push_back(made);
+    return made;
+}
+
+std::shared_ptr<LensWarp::Map> LensWarp::Build(const Key& key) {
+    auto map = std::make_shared<Map>();
+    map->key = key;
     const int w = key.width, h = key.height, sw = key.srcWidth, sh = key.srcHeight;
     const LensWarpParams& p = key.params;
-    map_.assign(static_cast<std::size_t>(w) * h, Tap{kBlack, 0, 0});
+    std::vector<Tap>& taps = map->taps;
+    taps.assign(static_cast<std::size_t>(w) * h, Tap{kBlack, 0, 0});
     const int bands = BandsFor(h);
     std::vector<std::vector<OddTap>> odd(bands);
     raster::Workers::Shared().Run(bands, [&](int band) {
@@ -141,15 +159,15 @@ void LensWarp::Build(const Key& key) {
                 int nx = xa, ny = ya;
                 std::uint16_t ntx = tx, nty = ty;
                 if (Neighbours(nx, xb, ntx, sw) && Neighbours(ny, yb, nty, sh)) {
-                    map_[index] = Tap{at(nx, ny), ntx, nty};
+                    taps[index] = Tap{at(nx, ny), ntx, nty};
                 } else {
-                    map_[index] = Tap{kOdd, tx, ty};
+                    taps[index] = Tap{kOdd, tx, ty};
                     odd[band].push_back(OddTap{index, {at(xa, ya), at(xb, ya), at(xa, yb), at(xb, yb)}, tx, ty});
                 }
             }
     });
-    odd_.clear();
-    for (auto& part : odd) odd_.insert(odd_.end(), part.begin(), part.end());
+    for (auto& part : odd) map->odd.insert(map->odd.end(), part.begin(), part.end());
+    return map;
 }
 
 void LensWarp::Warp(const Image& src, Image& target, const PixelRect& rect, const LensWarpParams& params) {
@@ -160,9 +178,11 @@ void LensWarp::Warp(const Image& src, Image& target, const PixelRect& rect, cons
         return;
     }
     const Key key{rect.width, rect.height, src.width(), src.height(), params};
-    if (!built_ || key.width != key_.width || key.height != key_.height || key.srcWidth != key_.srcWidth ||
-        key.srcHeight != key_.srcHeight || !SameParams(key.params, key_.params))
-        Build(key);
+    if (!map_ || !map_->key.Same(key)) {
+        map_.reset();  // let go first, so a map that only this warp held is not kept for the search
+        map_ = MapFor(key);
+    }
+    const Map& map = *map_;
 
     const std::uint8_t* base = src.data();
     const std::size_t stride = static_cast<std::size_t>(src.width()) * 4;
@@ -177,9 +197,9 @@ void LensWarp::Warp(const Image& src, Image& target, const PixelRect& rect, cons
         const std::uint8_t* const from = base;
         const std::size_t step = stride;
         const int n = clip.width;
-        const Tap* const map = map_.data();
+        const Tap* const taps = map.taps.data();
         for (int y = y0; y < y1; ++y) {
-            const Tap* row = map + static_cast<std::size_t>(y - rect.y) * w + (clip.x - rect.x);
+            const Tap* row = taps + static_cast<std::size_t>(y - rect.y) * w + (clip.x - rect.x);
             std::uint8_t* o = out + y * targetStride + static_cast<std::size_t>(clip.x) * 4;
             for (int i = 0; i < n; ++i, o += 4) {
                 const Tap t = row[i];
@@ -190,9 +210,9 @@ void LensWarp::Warp(const Image& src, Image& target, const PixelRect& rect, cons
         // The few pixels whose taps are apart, in this band's rows.
         const std::uint32_t first = static_cast<std::uint32_t>((y0 - rect.y) * w);
         const std::uint32_t last = static_cast<std::uint32_t>((y1 - rect.y) * w);
-        auto it = std::lower_bound(odd_.begin(), odd_.end(), first,
+        auto it = std::lower_bound(map.odd.begin(), map.odd.end(), first,
                                    [](const OddTap& t, std::uint32_t i) { return t.index < i; });
-        for (; it != odd_.end() && it->index < last; ++it) {
+        for (; it != map.odd.end() && it->index < last; ++it) {
             const int x = rect.x + static_cast<int>(it->index % static_cast<std::uint32_t>(w));
             const int y = rect.y + static_cast<int>(it->index / static_cast<std::uint32_t>(w));
             if (x < clip.x || x >= clip.x + clip.width) continue;

@@ -6,10 +6,11 @@
 // parameters or the sizes change, sampling is integer (12-bit weights), and the rows run in bands on
 // the shared render workers.
 //
-//   LensWarp warp;                                   // one per eye: each keeps its own map
+//   LensWarp warp;                                   // one per eye (eyes of one size share a map)
 //   warp.Warp(src, screen, eyeRect, {.distort = 1, .adjust = 1 / 1.5f});
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Maths.h"
@@ -39,35 +40,40 @@ public:
     // `src` must not be `target`.
     void Warp(const Image& src, Image& target, const PixelRect& rect, const LensWarpParams& params);
 
-    // How many times the map was built (a rebuild per frame would be a fault worth seeing).
+    // How many times this warp had to build a map (a rebuild per frame would be a fault worth seeing);
+    // a map that another warp already holds for the same sizes and parameters (the other eye) is shared.
     int builds() const { return builds_; }
 
 private:
     static constexpr std::uint32_t kBlack = 0xFFFFFFFFu;  // source outside the picture
-    static constexpr std::uint32_t kOdd = 0xFFFFFFFEu;    // taps not side by side: see odd_
+    static constexpr std::uint32_t kOdd = 0xFFFFFFFEu;    // taps not side by side: see Map::odd
     struct Tap {
         std::uint32_t offset;  // byte offset of the lower-left tap, or kBlack / kOdd
         std::uint16_t tx, ty;  // weights of the right and the upper taps, out of 4096
     };
     // A pixel whose four taps are not neighbours (wrapped edges, one-pixel sources).
     struct OddTap {
-        std::uint32_t index;  // y * width + x in the rectangle
+        std::uint32_t index;      // y * width + x in the rectangle
         std::uint32_t offset[4];  // lower-left, lower-right, upper-left, upper-right
         std::uint16_t tx, ty;
     };
     struct Key {
         int width = 0, height = 0, srcWidth = 0, srcHeight = 0;
         LensWarpParams params;
-        friend bool operator==(const Key&, const Key&) = default;
+        bool Same(const Key& other) const;  // bit for bit, so a not-a-number distort is not rebuilt each time
+    };
+    struct Map {
+        Key key;
+        std::vector<Tap> taps;  // width * height, bottom row first
+        std::vector<OddTap> odd;  // in index order
     };
 
-    void Build(const Key& key);
+    // The map for the key: one that a live warp holds, else a new one.
+    std::shared_ptr<const Map> MapFor(const Key& key);
+    static std::shared_ptr<Map> Build(const Key& key);
 
-    Key key_;
-    bool built_ = false;
+    std::shared_ptr<const Map> map_;
     int builds_ = 0;
-    std::vector<Tap> map_;     // width * height, bottom row first
-    std::vector<OddTap> odd_;  // in index order
 };
 
 }  // namespace eng

@@ -1,8 +1,8 @@
 // The lens warp against the shader it stands in for: the same picture within one unit per channel on
 // a table of distortions, sizes, wraps and filters (noise pictures, where blending errors show most);
 // the same opaque black where the source point lies outside; nothing written outside the rectangle;
-// the map rebuilt only when the distortion or a size changes; and the distortion effect in an eye
-// camera's chain after the colour effect, as the shaders draw it.
+// the map rebuilt only when the distortion or a size changes, and shared by eyes alike; and the
+// distortion effect in an eye camera's chain after the colour effect, as the shaders draw it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -173,6 +173,26 @@ TEST_F(LensWarpMap, IsRebuiltOnlyWhenTheDistortionOrASizeChanges) {
         EXPECT_EQ(warp.builds(), s.builds);
         EXPECT_LE(Compare(want, got, rect).worst, 1);
     }
+
+    // The other eye, of the same size and distortion, takes the first eye's map; when the first eye's
+    // distortion changes, the other keeps drawing its own.
+    eng::LensWarp other;
+    eng::RenderTexture* src = Noise(32, 32, 99);
+    eng::LensWarpParams p;
+    p.distort = 1;
+    p.adjust = qm::VRDistortSetting::AdjustFor(1);
+    other.Warp(src->image(), got, {0, 0, 32, 32}, p);
+    EXPECT_EQ(other.builds(), 0);
+    eng::LensWarpParams q = p;
+    q.distort = 0.5f;
+    q.adjust = qm::VRDistortSetting::AdjustFor(0.5f);
+    warp.Warp(src->image(), got, {0, 0, 32, 32}, q);
+    other.Warp(src->image(), got, {0, 0, 32, 32}, p);
+    mat->SetFloat("_Distort", p.distort);
+    mat->SetFloat("_Adjust", p.adjust);
+    eng::Graphics::BlitToImage(src, want, {0, 0, 32, 32}, mat.get());
+    EXPECT_LE(Compare(want, got, {0, 0, 32, 32}).worst, 1);
+    EXPECT_EQ(other.builds(), 0);
 }
 
 // One eye camera on a 64 x 48 screen: a noise picture drawn by a first effect, then the colour effect,
