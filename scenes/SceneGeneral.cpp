@@ -101,7 +101,7 @@ EventPanel* BuildPanel(eng::Object* root, CanvasScene* hub) {
     // Child 0 of the panel: the next/previous keeper and the usage report.
     eng::Object* keeper = eng::Object::CreateUI("NextPath", panelObj);
     keeper->AddComponent<NextPathScr>();
-    keeper->AddComponent<gyroscope_Y>();
+    keeper->AddComponent<gyroscope_Y>()->isStratC = true;  // the scene itself is a reported feature
 
     auto* panel = panelObj->AddComponent<EventPanel>();
     panel->canSceScr = hub;

@@ -140,7 +140,7 @@ void BuildPanel(eng::Object* root, CanvasScene* hub) {
     // Child 0 of the panel: the next/previous keeper and the usage report.
     eng::Object* keeper = eng::Object::CreateUI("NextPath", panelObj);
     keeper->AddComponent<NextPathScr>();
-    keeper->AddComponent<gyroscope_Y>();
+    keeper->AddComponent<gyroscope_Y>()->isStratC = true;  // the scene itself is a reported feature
     auto* panel = panelObj->AddComponent<EventPanel3D>();
     panel->canSceScr = hub;
     panel->CanvasCameraT = root->transform();
