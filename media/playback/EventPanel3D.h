@@ -15,15 +15,15 @@
 //   picture (WebCamTextureG) shows behind them. Switches within 0.5 s of the last are dropped.
 // - Zoom is the field of view of the view camera and of the camera on its child 0, in [10, 130].
 //
-// A load works on the slot that was current when it started and on the path it was given. Every load
-// ends with the loading overlay hidden, or with the error overlay for a video that cannot be played.
-// Sizes of 0 skip the tiling and the eye-mesh choice.
+// The loads themselves are the base's (EventPanelBase); this panel gives them its display: a video
+// load switches the UI display off before it opens the file, the start hint goes when the video is
+// recorded or before a picture is read, and the video's display is on before it plays. Sizes of 0 skip
+// the tiling and the eye-mesh choice. The A/B layouts look alike: switching between them moves nothing.
 //
-// Messages: "LoadMovie" (string), "GetTexture2D" (string), "WaitNextPlay" (string or ""), "SwitchGreenMR"
-// (object indicator), "setGMRButActive" (object indicator), "OnLoadScenes", "SwitchToDouble" (int
-// ScreenLayout), "OnZoomIn" (bool held), "OnZoomOut" (bool held). Bindings: OnHalfScreenSwitch,
-// OnUDLRScreenSwitch. Timers: "Zooming", "OnEndDrag2". Routines: "LoadMovie2", "GetTexture2D2",
-// "SwitchScreenMode" (int), "StartRoutine".
+// Messages (besides the base's loads and layout switch): "SwitchGreenMR" (object indicator),
+// "setGMRButActive" (object indicator), "OnZoomIn" (bool held), "OnZoomOut" (bool held). Bindings:
+// OnHalfScreenSwitch, OnUDLRScreenSwitch. Timers: "Zooming". Routines: "SwitchScreenMode" (int),
+// "StartRoutine".
 #pragma once
 #include <array>
 #include <memory>
@@ -65,26 +65,8 @@ public:
     float switchInter = 0;                 // game seconds before which a green-screen switch is dropped
     std::shared_ptr<eng::Material> ChromaKeyMat;
     std::array<std::shared_ptr<eng::Material>, 3> Screen3DMats;  // per slot, mesh screens
-    float ZoomType = 1;                    // +1 zoom in, -1 zoom out
     eng::TemplateRef visualFieldTextPre;   // "Prefabs/visualFieldText", loaded on first use
     eng::Ref<eng::Object> visualFieldTextClone;
-    float tmpDis = 0;                      // pixels between the fingers at the last pinch event
-    float tmpDataX = 0, tmpDataY = 0;      // pointer at the last drag event
-    bool isDragToPause = false;            // the scrub paused the video; it plays again at the drag's end
-    bool isDragX = false, isDragY = false;  // the one-finger drag is locked to scrub / volume
-    bool isTouchCount2 = false;            // a pinch happened in this gesture
-    eng::TemplateRef SystemVolumePanelPre;  // "Prefabs/SystemVolumePanel", loaded on first use
-    eng::Ref<eng::Object> SystemVolumePanelClone;
-
-    // ---- Loads ----
-    void LoadMovie(std::string path);
-    eng::Routine LoadMovie2(std::string path);
-    // The listener a video load subscribes to its slot's player; it acts on Error and FirstFrameReady.
-    void HandleEvent(eng::VideoPlayer* mp, eng::VideoEventType et, eng::VideoErrorCode code);
-    eng::Routine GotVideo2(eng::Ref<eng::VideoPlayer> mp, std::string path);
-    void GetTexture2D(std::string path);
-    eng::Routine GetTexture2D2(std::string path);
-    void WaitNextPlay(std::string fileName);
 
     // ---- Switches ----
     void OnHalfScreenSwitch();
@@ -93,23 +75,17 @@ public:
     void setGMRButActive(eng::Object* indicator);
 
     // ---- Layout ----
-    void SwitchToDouble(int type);
     eng::Routine SwitchScreenMode(int type);
 
     // ---- Zoom and gestures ----
-    void OnZoomIn(bool isDown);
-    void OnZoomOut(bool isDown);
     void Zooming();
     void OnBeginDrag(float x, float y);
     void OnDrag(float x, float y);
     void OnEndDrag(float x, float y);
-    void OnEndDrag2();
 
-    void OnLoadScenes();
-
-    // The first enable starts StartRoutine.
-    void OnEnable() override;
-    eng::Routine StartRoutine();
+    // In the stereo scene the start comes up single; elsewhere a top/bottom layout comes back side by
+    // side. Then the last scene's media are reopened.
+    eng::Routine StartRoutine() override;
 
     // x = f * h / w with f 1.8 in the single layout and 1 in A/B, snapped to 1 within (0.9, 1.1);
     // 0 when a side is 0.
@@ -117,8 +93,17 @@ public:
     // The label text: the field of view to a whole number, halves to the even neighbour.
     static std::string FovText(float fov);
 
-private:
+protected:
+    std::string VideoErrorLine(eng::VideoErrorCode code, const std::string& path) const override;
+    void VideoLoadStarts(int slot) override;
+    void VideoRecorded(int slot) override;
+    eng::Routine PrepareVideo(int slot, eng::Vector2 size) override;
+    void PictureLoadStarts(int slot) override;
+    eng::Routine ShowPicture(int slot, eng::TextureRef<eng::Texture2D> tex, bool heldVideo) override;
+    // The field-of-view label goes 2 s after the button is released.
+    void ZoomButton(float dir, bool isDown) override;
 
+private:
     bool UiScreens() const;
     // The material display on the parent of the slot's player object (mesh screens).
     eng::ApplyToMaterial* MaterialDisplay(int slot) const;
@@ -135,13 +120,6 @@ private:
     void ShowFovLabel();
     void ShowSingle(bool show);
     void ShowDouble(bool show);
-    void RestartSwitchScreenMode(int type);
-    // Opens `path` in the current slot as a video or a picture.
-    void Open(const std::string& path, bool isVideo);
-    eng::Routine StopAndWait(int slot);
-    void FinishSwitch();
-
-    bool startRan_ = false;
 };
 
 }  // namespace qm

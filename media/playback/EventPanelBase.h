@@ -3,14 +3,25 @@
 // kept by "OnSysUIShow", the screen-space seek bar, the back key and the controller axes, the
 // next/previous request, the sync with the world menu and the playback-speed popup.
 //
+// It also runs the loads of both panels: one pipeline for a video (LoadMovie2 opens the file,
+// HandleEvent takes the player's answer, GotVideo2 records and shows it) and one for a picture
+// (GetTexture2D2). A load works on the slot that was current when it started and on the path it was
+// given. Each pipeline ends at one place, which hides the loading overlay; a video that cannot be
+// played (refused, an error event, or sound only) ends with the error overlay instead, and the slot
+// keeps its path, its flag and what it showed (a video is opened again, paused where it was). The
+// panels differ only in the hooks below: how they show and fit a video or a picture and which screens
+// they have.
+//
 // The panel is child 0 of the scene canvas; its own child 0 carries NextPathScr (and the usage
 // report). Every handler that needs a video in the current slot does nothing when the slot is empty or
 // holds a picture.
 //
 // Messages: "MenuWorldInit" (MenuWorld), "OnNextPlay" (int dir), "OnProgressBarChangeCamera" (float
-// fraction), "OnSysUIShow" (bool), "OnPlaySpeedAdjust" (float step). Template bindings: OnDoubleClick,
-// OnStartDoubleClick, OnProgressBarChange (int), OnOpenPlaySpeed. Timers: "_OnDoubleClick",
-// "RestCount", "progressBarFalse". Routine: "OnDoubleClick2".
+// fraction), "OnSysUIShow" (bool), "OnPlaySpeedAdjust" (float step), "LoadMovie" (string path),
+// "GetTexture2D" (string path), "WaitNextPlay" (string path or ""), "OnLoadScenes", "SwitchToDouble"
+// (int ScreenLayout). Template bindings: OnDoubleClick, OnStartDoubleClick, OnProgressBarChange (int),
+// OnOpenPlaySpeed. Timers: "_OnDoubleClick", "RestCount", "progressBarFalse", "OnEndDrag2". Routines:
+// "OnDoubleClick2", "LoadMovie2", "GetTexture2D2"; each panel's "SwitchScreenMode" (int ScreenLayout).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -24,6 +35,7 @@
 #include "platform/engine/Value.h"
 #include "platform/media/DisplayUGUI.h"
 #include "platform/media/VideoPlayer.h"
+#include "platform/render/Texture2D.h"
 
 namespace eng {
 class Camera;
@@ -82,6 +94,17 @@ public:
     float fastSpeed = 1;
     eng::Ref<eng::Object> PlayingSpeedUIClone;
     float currentSpeed = 1;
+    std::string _tempPath;  // the video opened last
+    float ZoomType = 0;     // +1 while zoom-in is held, -1 for zoom-out
+    // ---- Gesture state of both panels ----
+    float tmpDis = 0;                  // pixels between the two touches at the previous pinch step
+    float tmpDataX = 0, tmpDataY = 0;  // pointer at the previous drag step
+    bool isDragToPause = false;        // a scrub paused the video; it plays at the drag's end; a load clears it
+    bool isDragX = false;              // the one-finger drag is locked horizontal (scrubbing)
+    bool isDragY = false;              // ... vertical (volume swipe)
+    bool isTouchCount2 = false;        // a second finger took part in this gesture
+    eng::TemplateRef SystemVolumePanelPre;         // "Prefabs/SystemVolumePanel", loaded on first use
+    eng::Ref<eng::Object> SystemVolumePanelClone;  // the open popup, or empty
 
     // ---- Operations ----
     void OnDoubleClick();
@@ -98,8 +121,37 @@ public:
     float getVfc();
     // Takes the screen rectangles and sizes from the three displays.
     void Init();
-    // Lays out screens A and B (the flat panel does).
+    // Lays out screens A and B (the flat panel does; the stereo panel's A/B layouts look alike).
     virtual void DoubleZoom() {}
+
+    // ---- Loads ----
+    void LoadMovie(std::string path);
+    eng::Routine LoadMovie2(std::string path);
+    // The listener a video load subscribes to its slot's player; it acts on Error and FirstFrameReady.
+    void HandleEvent(eng::VideoPlayer* mp, eng::VideoEventType et, eng::VideoErrorCode code);
+    eng::Routine GotVideo2(eng::Ref<eng::VideoPlayer> mp, std::string path);
+    void GetTexture2D(std::string path);
+    eng::Routine GetTexture2D2(std::string path);
+    // Next/previous answer: "" does nothing; a picture by its media type, anything else as a video.
+    void WaitNextPlay(std::string fileName);
+    // Stops the current slot's player before the scene goes.
+    void OnLoadScenes();
+
+    // ---- Layout ----
+    // Single to double and back go through the panel's routine SwitchScreenMode (a new one stops the
+    // one under way); side by side and top/bottom swap at once through DoubleZoom.
+    void SwitchToDouble(int type);
+
+    // ---- Zoom buttons of the world menu: true while held, false on release ----
+    void OnZoomIn(bool isDown);
+    void OnZoomOut(bool isDown);
+
+    // 0.3 s after a drag: the gesture is over.
+    void OnEndDrag2();
+
+    // The first enable starts the panel's StartRoutine, which restores the last scene's media.
+    void OnEnable() override;
+    virtual eng::Routine StartRoutine();
 
     // ---- Message handlers ----
     void MenuWorldInit(MenuWorld* menu);
@@ -124,42 +176,97 @@ protected:
     // Sets the slot's screen rectangle to its unzoomed size times its zoom.
     void ApplySlotSize(int slot);
     void WriteSpeedText();
-    // The load pipeline of the derived panels.
-    // The video load under way in a slot: its path travels with the load, and the listener it
-    // subscribed to the slot's player (0: none).
-    struct PendingVideo {
-        std::string path;
-        int listener = 0;
-        // The video the slot showed when the load opened its file ("" for none), and its position:
-        // opening the new file closes it, so a failed load opens it again there.
-        std::string shownPath;
-        double shownAt = 0;
-        unsigned serial = 0;  // counts the loads given up, so a reopen knows when a newer load came
+    // ---- What the panels' loads do differently ----
+    // The developer line for a video the player reports as failing.
+    virtual std::string VideoErrorLine(eng::VideoErrorCode code, const std::string& path) const;
+    // A video load is about to open its file in the slot.
+    virtual void VideoLoadStarts(int slot) { (void)slot; }
+    // The slot's video has just been recorded in the PlaybackState.
+    virtual void VideoRecorded(int slot) { (void)slot; }
+    // Before playback starts: hints, fit or tiling, display, with the panel's waits.
+    virtual eng::Routine PrepareVideo(int slot, eng::Vector2 size);
+    // After playback started.
+    virtual eng::Routine VideoStarted(int slot);
+    // A picture load begins (before the file is read) / has read its file.
+    virtual void PictureLoadStarts(int slot) { (void)slot; }
+    virtual void PictureRead(int slot) { (void)slot; }
+    // After the picture was recorded and the slot's player stopped (`heldVideo`: the slot held a
+    // video): hints, fit or tiling, and the picture put where the slot shows it, with the panel's waits.
+    virtual eng::Routine ShowPicture(int slot, eng::TextureRef<eng::Texture2D> tex, bool heldVideo);
+
+    // One slot's load, from the open of its file to the player's answer: a plain record the steps share.
+    struct SlotLoad {
+        std::string path;       // the file being opened
+        int listener = 0;       // the listener it subscribed to the slot's player (0: none)
+        std::string shownPath;  // the video the slot showed when the open began ("" for none)
+        double shownAt = 0;     // its position then
+        unsigned serial = 0;    // counts the loads given up, so a reopen knows when a newer load came
     };
-    std::array<PendingVideo, 3> pending_;
+    std::array<SlotLoad, 3> loads_;
     // Forgets the slot's load under way, unsubscribing its listener.
     void DropPendingVideo(int slot);
-    // Notes the video the slot shows, just before its player opens another file.
-    void NoteShownVideo(int slot);
-    // After a failed video load: the slot's previous video opens again, paused at the position it had,
-    // and its display is on, so a tap plays it on.
-    void ReopenShownVideo(int slot, const PendingVideo& failed);
-    eng::Routine SeekReopened(int slot, std::string path, double at, unsigned serial);
     int SlotOf(const eng::VideoPlayer* mp) const;  // -1 when it is no slot's player
     // The picture image of a slot: the plain raw image beside its player, never a video display.
     eng::RawImage* PictureImage(int slot) const;
+    // Destroys the texture the slot's picture image shows.
+    void DestroyPicture(int slot);
+    // The picture image shows `tex` (the one it showed is destroyed) and is on.
+    void SetPicture(int slot, eng::Texture2D* tex);
+    // The slot's picture image goes off (its texture destroyed) and its video display comes on.
+    void ShowVideoDisplay(int slot);
     // A file loaded into the slot: its cover mark goes and the cover count drops by one.
     void ClearCoverMark(int slot);
     void ShowLoading();
     void HideLoading();
-    // The hub's error overlay naming the file.
-    void ShowLoadError(const std::string& path);
+    bool Loading() const;  // the hub's loading overlay is shown
     // The world menu (or else the screen menu) learns which file is shown; bars for videos only.
     void ShowFileInMenus(const std::string& path, bool isVideo);
+    // Opens a file in the current slot, as a video or a picture.
+    void OpenInCurrentSlot(const std::string& path, bool isVideo);
+    // The end of a start: after 0.5 s and the frame's end, a double layout's routine reopens A and B;
+    // else slot 0 reopens its file, unless it is empty or its player holds the file already, and the
+    // start hint goes first (destroyed, or only hidden).
+    eng::Routine RestoreLastMedia(bool destroyHint);
+
+    // ---- Layout steps of both panels ----
+    // Starts the panel's SwitchScreenMode towards `type`, stopping the one under way.
+    void RestartLayoutRoutine(int type);
+    // Stops the slot's player if it holds a video, and waits until it reports stopped.
+    eng::Routine StopSlotVideo(int slot);
+    // Towards a double layout: A becomes current and opens slot 0's file when A and B are both empty,
+    // else A's file, and then B's once A's loading overlay has gone (checked every `overlayPoll` s).
+    eng::Routine OpenDoubleScreens(float overlayPoll);
+    // Towards the single layout: slot 0 opens its own file, else A's (or B's when A is empty).
+    eng::Routine OpenSingleScreen();
+    // The layout's end: the menu-opening buttons of A and B, and the usage report of the A/B screens.
+    void FinishLayoutSwitch();
+
+    // ---- Gesture steps of both panels ----
+    // Locks the one-finger drag to an axis once, by a step that leads on one axis by 5 pixels.
+    void LockDragAxis(float dx, float dy);
+    // A horizontal step over a video moves fra by 0.1 s a pixel and shows it on the seek bar.
+    void ScrubBy(float dx);
+    // The drag's end over a video: the seek, the resume of a scrub-paused video, the bar's hide.
+    void EndScrub();
+    // Opens the volume and brightness popup for the slot under x (slot 0 in the single layout).
+    void OpenVolumePopup(float x);
+    // One one-finger drag step: nothing after a pinch in the same gesture or without the pointer held;
+    // else the axis lock, then the scrub or the volume popup.
+    void DragOneFinger(float x, float y);
+    // A zoom button went down (ZoomType = dir; the panel's timer "Zooming" runs at once and every
+    // 0.02 s) or up (it stops).
+    virtual void ZoomButton(float dir, bool isDown);
 
 private:
+    // Notes the video the slot shows, just before its player opens another file.
+    void NoteShownVideo(int slot);
+    // The failure exit of a video load: the slot's previous video opens again (paused where it was,
+    // its display on, so a tap plays it on), and the error overlay names the file.
+    void FailVideoLoad(int slot, const SlotLoad& load);
+    eng::Routine SeekReopened(int slot, std::string path, double at, unsigned serial);
     void ControllerAxes(float h);
     bool fastSeeking_ = false;  // this hold started a fast seek (over a long video)
+    bool startRan_ = false;
 };
 
 }  // namespace qm

@@ -506,6 +506,20 @@ TEST_F(StereoPanelTest, AVideoThatFailsLeavesTheErrorOverlayAndTheSlot) {
     EXPECT_EQ(EventPanelBase::TempPath[0], VideoPath("ok.mp4"));
 }
 
+// A file with sound and no picture has nothing to show: the error overlay, as for a broken video.
+TEST_F(StereoPanelTest, ASoundOnlyFileShowsTheErrorOverlay) {
+    Load(kStereoScene);
+    LoadVideo(VideoPath("ok.mp4"), 1920, 1080);
+    AddClip(kVideo, 0, 0);
+    f.panel->LoadMovie(kVideo);
+    RunLoad();
+    EXPECT_FALSE(Loading());
+    eng::Object* err = f.hub->FormatErrorClone.live();
+    ASSERT_NE(err, nullptr) << "a sound-only file must not look like a success";
+    EXPECT_EQ(err->GetComponent<eng::Text>()->text, "Loading Error!\n<color=#CACACA>a.mp4</color>");
+    EXPECT_EQ(EventPanelBase::TempPath[0], VideoPath("ok.mp4"));
+}
+
 // A "next" video that fails leaves the previous one on the screen, paused where it was; a tap plays it
 // on. The UI screen's display, which the load switched off, is on again.
 TEST_F(StereoPanelTest, AFailedNextVideoLeavesThePreviousOnePlayableOnATap) {
