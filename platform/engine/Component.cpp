@@ -1,10 +1,9 @@
 #include "platform/engine/Component.h"
 
-#include <cmath>
-
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
 namespace eng {
@@ -64,15 +63,11 @@ CallResult Component::CallHandler(const std::string& method, const Value& arg) {
     return r;
 }
 
-namespace {
-std::int64_t Micros(float seconds) { return static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1e6)); }
-}  // namespace
-
 void Component::Invoke(const std::string& method, float delaySeconds) {
-    Engine::Current().AddTimer(this, method, Micros(delaySeconds), 0, false);
+    Engine::Current().AddTimer(this, method, SecondsToMicros(delaySeconds), 0, false);
 }
 void Component::InvokeRepeating(const std::string& method, float firstDelaySeconds, float periodSeconds) {
-    Engine::Current().AddTimer(this, method, Micros(firstDelaySeconds), Micros(periodSeconds), true);
+    Engine::Current().AddTimer(this, method, SecondsToMicros(firstDelaySeconds), SecondsToMicros(periodSeconds), true);
 }
 void Component::CancelInvoke(const std::string& method) { Engine::Current().CancelTimers(this, &method); }
 void Component::CancelInvoke() { Engine::Current().CancelTimers(this, nullptr); }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/engine/ClassInfo.h"
+#include "platform/engine/ComponentLife.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Value.h"
@@ -89,23 +90,17 @@ public:
     void StopCoroutine(const std::string& method);  // every routine started by that name
     void StopAllCoroutines();
 
-    // Engine bookkeeping.
-    bool awoken() const { return awoken_; }
-    bool started() const { return started_; }
+    // Engine bookkeeping (ComponentLife.h).
+    bool awoken() const { return life_.awoken(); }
+    bool started() const { return life_.started(); }
 
 private:
     friend class Object;
     friend class Engine;
     Object* object_ = nullptr;
     bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool liveNotified_ = false;  // the live state the callbacks last reported
-    bool startQueued_ = false;
-    bool building_ = false;      // made inside an open build; callbacks wait for its end
-    bool asset_ = false;         // part of a loaded template: never gets callbacks
-    bool destroyCalled_ = false;
-    std::uint64_t seq_ = 0;      // build order
+    ComponentLife life_;
+    std::uint64_t seq_ = 0;  // build order
 };
 
 }  // namespace eng

@@ -7,7 +7,13 @@
 //   -> late updates -> rendering and image effects -> end-of-frame routines -> destroy sweep -> pending
 //   scene load.
 // Within a step, components run in build order. An exception escaping a callback is logged and the
-// frame goes on; one escaping a routine is logged and ends that routine.
+// frame goes on; one escaping a routine is logged and ends that routine. Work that a step hands to a
+// later one (timers, routine waits) comes due by one rule: issued in frame N, due from frame N+1
+// (Issued.h).
+//
+// The mechanisms live apart: the lifecycle, destroy and sweep (Lifecycle.cpp, ComponentLife.h), timers
+// (TimerQueue.h), routines (RoutineScheduler.h), scene loading (SceneLoad.cpp); this file is their
+// common face, and Engine.cpp runs the frame.
 //
 // There is one engine at a time (Engine::Current()); tests make a fresh one per test.
 #pragma once
@@ -20,8 +26,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Issued.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/RoutineScheduler.h"
+#include "platform/engine/TimerQueue.h"
 
 namespace eng {
 
@@ -66,6 +75,8 @@ public:
     enum class Step_ { Idle, Input, Focus, Pointer, Devices, Triggers, Timers, Starts, Updates, Routines,
                        LateUpdates, Render, EndOfFrame, Sweep, SceneLoad };
     Step_ currentStep() const { return step_; }
+    // The stamp of work issued now (a timer armed, a wait begun).
+    Issued IssueNow() const { return {frame_, step_ == Step_::EndOfFrame}; }
 
     // ---- Clocks (integer microseconds) ----
     std::int64_t gameTime() const { return gameTime_; }
@@ -127,18 +138,21 @@ public:
         return raw;
     }
 
-    // ---- Named timers (see Component) ----
+    // ---- Named timers (TimerQueue.h; scripts use Component's Invoke) ----
     void AddTimer(Component* owner, const std::string& method, std::int64_t firstDelay, std::int64_t period,
-                  bool repeating);
-    void CancelTimers(const Component* owner, const std::string* method);
-    bool HasTimer(const Component* owner, const std::string* method) const;
+                  bool repeating) {
+        timers_.Add(owner, method, firstDelay, period, repeating);
+    }
+    void CancelTimers(const Component* owner, const std::string* method) { timers_.Cancel(owner, method); }
+    bool HasTimer(const Component* owner, const std::string* method) const { return timers_.Has(owner, method); }
 
-    // ---- Routines (see Component) ----
-    RoutineHandle StartRoutine(Component* owner, Routine routine, const std::string& name);
-    void StopRoutine(RoutineHandle handle);
-    // Of that owner (and name, if given); with a bound, only those started up to that id.
-    void StopRoutines(const Component* owner, const std::string* name, std::uint64_t startedUpTo = UINT64_MAX);
-    std::size_t runningRoutines() const;
+    // ---- Routines (RoutineScheduler.h; scripts use Component's StartCoroutine) ----
+    RoutineHandle StartRoutine(Component* owner, Routine routine, const std::string& name) {
+        return routines_.Start(owner, std::move(routine), name);
+    }
+    void StopRoutine(RoutineHandle handle) { routines_.Stop(handle); }
+    void StopRoutines(const Component* owner, const std::string* name) { routines_.StopOf(owner, name); }
+    std::size_t runningRoutines() const { return routines_.running(); }
 
     // ---- Scenes ----
     // Loads a registered scene at the end of this frame (the last request of a frame wins).
@@ -185,24 +199,23 @@ private:
     friend struct WaitAwaiter;
     friend struct Routine::NestedAwaiter;
 
-    struct Timer;
-    struct RoutineState;
-
+    // Lifecycle.cpp
     void RegisterObject(std::unique_ptr<Object> o);
     void RegisterComponent(Component* c);
+    static void RunAwake(Component* c);
     void RefreshLive(Component* c);
     void OnActivationChanged(Object* o);
     void CollectSubtree(Object* o, std::vector<Object*>& objs, std::vector<Component*>& comps);
     void FreeObjects(const std::vector<Object*>& objs);
-    void RunTimers();
+    void RunDelayedDestroys();
     void RunStarts();
-    void RunRoutines(bool endOfFrame);
-    void Drive(RoutineState& s);
-    void EndRoutineWithError(RoutineState& s, std::exception_ptr error);
+    void RunUpdates(bool late);
     void Sweep();
+    // SceneLoad.cpp
     void DoSceneLoad();
     void BuildScene(const SceneInfo& info);
     void TearDownScene();
+    // Engine.cpp
     void PhaseServices(FramePhase p);
     void DeliverAppEvents();
 
@@ -231,14 +244,9 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::unique_ptr<EngineObject>> assets_;
 
-    std::vector<std::unique_ptr<Timer>> timers_;
-    std::uint64_t timerSeq_ = 0;
-    bool inTimerPass_ = false;
-
-    std::vector<std::unique_ptr<RoutineState>> routines_;
-    std::uint64_t routineSeq_ = 0;
+    TimerQueue timers_{*this};
+    RoutineScheduler routines_{*this};
     std::uint64_t componentSeq_ = 0;
-    RoutineState* running_ = nullptr;
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
     std::vector<EngineService*> serviceOrder_;

@@ -16,8 +16,7 @@ Object* Object::Make(const std::string& name, Object* parent, bool ui) {
     raw->asset_ = e.assetBuilding();
     std::unique_ptr<Transform> t = ui ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
     t->object_ = raw;
-    t->asset_ = raw->asset_;
-    t->awoken_ = true;
+    t->life_.stage = raw->asset_ ? LifeStage::Asset : LifeStage::Awake;  // a transform has no callbacks to wait for
     raw->transform_ = t.get();
     // Made by a callback of a scene being torn down: it goes with that scene, without callbacks.
     if (e.tearingDown_ && !raw->asset_) {
@@ -68,12 +67,11 @@ void Object::Attach(std::unique_ptr<Component> c) {
     Engine& e = Engine::Current();
     Component* raw = c.get();
     raw->object_ = this;
-    raw->asset_ = asset_;
-    raw->building_ = !asset_ && e.building();
+    raw->life_.stage = asset_ ? LifeStage::Asset : e.building() ? LifeStage::Building : LifeStage::Dormant;
     components_.push_back(std::move(c));
     if (asset_) return;
     e.RegisterComponent(raw);
-    if (raw->building_) {
+    if (raw->life_.stage == LifeStage::Building) {
         e.buildPending_.push_back(raw);
         return;
     }
@@ -81,10 +79,7 @@ void Object::Attach(std::unique_ptr<Component> c) {
         raw->MarkDead();  // added to a dying object: it goes with it
         return;
     }
-    if (activeInHierarchy()) {
-        raw->awoken_ = true;
-        Engine::Guard("Awake", raw, [raw] { raw->Awake(); });
-    }
+    if (activeInHierarchy()) Engine::RunAwake(raw);
     e.RefreshLive(raw);
 }
 

@@ -1,12 +1,10 @@
 #include "platform/engine/Routine.h"
 
-#include <cmath>
+#include "platform/engine/Time.h"
 
 namespace eng {
 namespace {
-std::int64_t Micros(float seconds) {
-    return seconds <= 0 ? 0 : static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1e6));
-}
+std::int64_t Micros(float seconds) { return seconds <= 0 ? 0 : SecondsToMicros(seconds); }
 }  // namespace
 
 WaitAwaiter WaitForSeconds(float seconds) { return {WaitKind::Seconds, Micros(seconds), {}, {}}; }

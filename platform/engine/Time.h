@@ -1,10 +1,14 @@
 // Script-side clocks, read from the current engine. Seconds as float (the engine keeps microseconds).
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace eng {
+
+// Seconds to the engine's integer microseconds, rounded to the nearest.
+inline std::int64_t SecondsToMicros(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e6)); }
 
 struct Time {
     static float time();                 // game time (scaled)
