@@ -172,19 +172,28 @@ inline std::uint32_t Tint(std::uint32_t c, const std::uint32_t t[4]) {
     return r | (g << 8) | (b << 16) | (a << 24);
 }
 
-// Source over destination; returns false when nothing was drawn (fully transparent source).
+// Source over destination; returns false when nothing was drawn (fully transparent source). Colour
+// channels take round((s a + d (255 - a)) / 255), alpha a + round(d (255 - a) / 255), which is the same
+// sum with 255 a for s a: all four go two to a word (each product fits 16 bits) through the exact
+// rounding division by 255.
 inline bool Blend(std::uint8_t* d, std::uint32_t src) {
-    std::uint32_t a = src >> 24;
+    const std::uint32_t a = src >> 24;
     if (a == 0) return false;
     if (a == 255) {
         std::memcpy(d, &src, 4);
         return true;
     }
-    std::uint32_t ia = 255 - a;
-    d[0] = static_cast<std::uint8_t>(Div255((src & 0xFF) * a + d[0] * ia));
-    d[1] = static_cast<std::uint8_t>(Div255(((src >> 8) & 0xFF) * a + d[1] * ia));
-    d[2] = static_cast<std::uint8_t>(Div255(((src >> 16) & 0xFF) * a + d[2] * ia));
-    d[3] = static_cast<std::uint8_t>(a + Div255(d[3] * ia));
+    std::uint32_t dst;
+    std::memcpy(&dst, d, 4);
+    const std::uint32_t ia = 255 - a;
+    const std::uint32_t srb = (src & 0x00FF00FFu) * a + 0x00800080u;
+    const std::uint32_t sga = (((src >> 8) & 0xFFu) * a | (255u * a) << 16) + 0x00800080u;
+    std::uint32_t rb = (dst & 0x00FF00FFu) * ia + srb;
+    std::uint32_t ga = ((dst >> 8) & 0x00FF00FFu) * ia + sga;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    ga = (ga + ((ga >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    const std::uint32_t out = rb | ga;
+    std::memcpy(d, &out, 4);
     return true;
 }
 
@@ -234,6 +243,9 @@ void RasterTri(const DrawList::Tri& tri, const DrawState& st, Image& target, Dep
     std::uint8_t* pixels = target.data();
     // Affine triangles of a texture with the built-in shading take the fixed-point span loop.
     const bool spans = sample.base && !tri.perspective && !ctx && !st.radial.on;
+    // Without a texture the colour is the tint at every pixel.
+    const bool flatColour = !sample.base && !ctx && !st.radial.on;
+    const std::uint32_t colour = tinted ? Tint(0xFFFFFFFFu, tint) : 0xFFFFFFFFu;
     const double half = sample.point ? 0.0 : 0.5;
 
     for (int y = ry0; y < ry1; ++y) {
@@ -260,6 +272,13 @@ void RasterTri(const DrawList::Tri& tri, const DrawState& st, Image& target, Dep
         const std::int64_t zx = useDepth ? depth->rect.x : 0;
         if (ctx) ctx->y = y - st.area.y;
 
+        if (flatColour) {
+            for (std::int64_t x = lo; x < hi; ++x, dst += 4, z += tri.z.dx) {
+                if (useDepth && st.depthTest && z > zrow[x - zx]) continue;
+                if (Blend(dst, colour) && useDepth && st.depthWrite) zrow[x - zx] = z;
+            }
+            continue;
+        }
         if (spans) {
             // Where the row's first pixel samples, and the step per pixel, in texels.
             auto texel = [&](const DrawList::Plane& p, float scale, float offset, int size) {
