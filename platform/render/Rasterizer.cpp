@@ -300,6 +300,21 @@ void RasterTri(const DrawList::Tri& tri, const DrawState& st, Image& target, Dep
             if (ok) {
                 const int w = sample.w, h = sample.h;
                 const std::uint8_t* base = sample.base;
+                const int xFirst = static_cast<int>(fu >> 32), yRow = static_cast<int>(fv >> 32);
+                if (stepU == (std::int64_t{1} << 32) && stepV == 0 && (fu & 0xFFFFFFFF) == 0 && (fv & 0xFFFFFFFF) == 0 &&
+                    xFirst >= 0 && xFirst + n <= w && yRow >= 0 && yRow < h) {
+                    // Texel for pixel (a picture shown at its size): every blend weight is 0, so each
+                    // pixel is its texel.
+                    const std::uint8_t* texel = base + (static_cast<std::size_t>(yRow) * w + xFirst) * 4;
+                    for (std::int64_t x = lo; x < hi; ++x, dst += 4, texel += 4, z += tri.z.dx) {
+                        if (useDepth && st.depthTest && z > zrow[x - zx]) continue;
+                        std::uint32_t c;
+                        std::memcpy(&c, texel, 4);
+                        if (tinted) c = Tint(c, tint);
+                        if (Blend(dst, c) && useDepth && st.depthWrite) zrow[x - zx] = z;
+                    }
+                    continue;
+                }
                 for (std::int64_t x = lo; x < hi; ++x, dst += 4, z += tri.z.dx, fu += stepU, fv += stepV) {
                     if (useDepth && st.depthTest && z > zrow[x - zx]) continue;
                     const int xi = static_cast<int>(fu >> 32), yi = static_cast<int>(fv >> 32);

@@ -84,7 +84,8 @@ TEST_P(Spans, EveryPixelSamplesAtItsOwnPosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Quads, Spans,
-    ::testing::Values(SpanCase{"Magnified", 1000, 0, 1280, 0, 1, FilterMode::Bilinear, WrapMode::Clamp},
+    ::testing::Values(SpanCase{"TexelPerPixel", 1000, 100, 1100, 0, 1, FilterMode::Bilinear, WrapMode::Clamp},
+                      SpanCase{"Magnified", 1000, 0, 1280, 0, 1, FilterMode::Bilinear, WrapMode::Clamp},
                       SpanCase{"Minified", 1280, 0, 1000, 0, 1, FilterMode::Bilinear, WrapMode::Clamp},
                       SpanCase{"OffPixelEdges", 640, 1.7f, 1279.f, 0, 1, FilterMode::Bilinear, WrapMode::Clamp},
                       SpanCase{"Mirrored", 900, 0, 1280, 1, 0, FilterMode::Bilinear, WrapMode::Clamp},
