@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 
 #include "platform/engine/AppConfig.h"
@@ -247,6 +248,10 @@ struct ObjectStorageClient::Call {
     const Progress* progress = nullptr;
     const std::atomic<bool>* cancel = nullptr;
     std::string* received = nullptr;  // the reply body (also error XML)
+    std::FILE* file = nullptr;        // a successful reply's body goes here instead, when set
+    void* curl = nullptr;
+    std::uint64_t written = 0;        // bytes written to `file`
+    bool writeFailed = false;
     std::uint64_t lastNow = ~0ull, lastTotal = ~0ull;
 };
 
@@ -285,6 +290,31 @@ GetObjectResult ObjectStorageClient::GetObject(const std::string& bucket, const 
     call.received = &body;
     static_cast<StorageResult&>(r) = Perform(call);
     if (r.ok) r.content = std::move(body);
+    return r;
+}
+
+StorageResult ObjectStorageClient::GetObjectToFile(const std::string& bucket, const std::string& key,
+                                                   const std::string& path, const Progress& progress,
+                                                   const std::atomic<bool>* cancel) const {
+    StorageResult r;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        r.transportError = "the download file cannot be opened";
+        return r;
+    }
+    std::string errorReply;
+    Call call;
+    call.method = "GET";
+    call.path = Path(bucket, key, true);
+    call.progress = progress ? &progress : nullptr;
+    call.cancel = cancel;
+    call.received = &errorReply;
+    call.file = file;
+    r = Perform(call);
+    if (std::fclose(file) != 0 && r.ok) {
+        r.ok = false;
+        r.transportError = "the download file cannot be written";
+    }
     return r;
 }
 
@@ -362,8 +392,30 @@ StorageResult ObjectStorageClient::Perform(Call& call) const {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caBundle_.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caBundle_.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, call.received);
+    call.curl = curl;
+    if (call.file) {
+        // Only a successful reply's body goes to the file; an error reply's XML is kept to read its code.
+        curl_write_callback toFile = [](char* data, std::size_t size, std::size_t n, void* user) -> std::size_t {
+            auto* c = static_cast<Call*>(user);
+            long status = 0;
+            curl_easy_getinfo(static_cast<CURL*>(c->curl), CURLINFO_RESPONSE_CODE, &status);
+            if (status >= 300) {
+                if (c->received->size() < 64 * 1024) c->received->append(data, size * n);
+                return size * n;
+            }
+            if (std::fwrite(data, 1, size * n, c->file) != size * n) {
+                c->writeFailed = true;
+                return 0;
+            }
+            c->written += size * n;
+            return size * n;
+        };
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, toFile);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &call);
+    } else {
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, call.received);
+    }
     if (call.upload) {
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadBody);
@@ -397,13 +449,20 @@ StorageResult ObjectStorageClient::Perform(Call& call) const {
         if (rc == CURLE_ABORTED_BY_CALLBACK) r.transportError = "stopped";
     }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.httpStatus);
+    curl_off_t announced = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (call.writeFailed) r.transportError = "the download file cannot be written";
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
 
-    if (rc == CURLE_OK && r.httpStatus >= 200 && r.httpStatus < 300) {
+    const bool whole = !call.file || announced < 0 || static_cast<std::uint64_t>(announced) == call.written;
+    if (rc == CURLE_OK && r.httpStatus >= 200 && r.httpStatus < 300 && !whole) {
+        r.transportError = "the reply ended after " + std::to_string(call.written) + " of " +
+                           std::to_string(static_cast<std::uint64_t>(announced)) + " bytes";
+    } else if (rc == CURLE_OK && r.httpStatus >= 200 && r.httpStatus < 300) {
         r.ok = true;
         // The last report always says the whole.
-        std::uint64_t size = call.upload ? call.body.size() : call.received->size();
+        std::uint64_t size = call.upload ? call.body.size() : call.file ? call.written : call.received->size();
         if (call.progress && (call.lastNow != size || call.lastTotal != size)) (*call.progress)(size, size);
     } else if (r.httpStatus != 0 && call.received) {
         r.errorCode = XmlElementText(*call.received, "Code");
@@ -449,6 +508,24 @@ std::shared_ptr<ObjectStorageOperation> ObjectStorageService::GetObject(const Ob
                 j.total = total;
             },
             &j.cancel);
+    });
+}
+
+std::shared_ptr<ObjectStorageOperation> ObjectStorageService::GetObjectToFile(const ObjectStorageClient& client,
+                                                                              const std::string& bucket,
+                                                                              const std::string& key,
+                                                                              const std::string& path) {
+    return Start("GET " + bucket + "/" + key, [client, bucket, key, path](Job& j) {
+        GetObjectResult r;
+        static_cast<StorageResult&>(r) = client.GetObjectToFile(
+            bucket, key, path,
+            [&j](std::uint64_t now, std::uint64_t total) {
+                std::lock_guard<std::mutex> lock(j.mutex);
+                j.transferred = now;
+                j.total = total;
+            },
+            &j.cancel);
+        return r;
     });
 }
 

@@ -88,6 +88,11 @@ public:
     // A set flag stops the transfer (the result then carries a transport error).
     GetObjectResult GetObject(const std::string& bucket, const std::string& key, const Progress& progress = {},
                               const std::atomic<bool>* cancel = nullptr) const;
+    // Streams the body into the file at `path` (created, or truncated), never holding the object in
+    // memory; an error reply stays out of the file. Done only when the bytes written match the announced
+    // length: an early end of the stream is a transport error. The file is the caller's on every outcome.
+    StorageResult GetObjectToFile(const std::string& bucket, const std::string& key, const std::string& path,
+                                  const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr) const;
     StorageResult PutObject(const std::string& bucket, const std::string& key, std::string_view bytes,
                             const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr) const;
     StorageResult CreateBucket(const std::string& bucket) const;
@@ -126,6 +131,10 @@ public:
 
     std::shared_ptr<ObjectStorageOperation> GetObject(const ObjectStorageClient& client, const std::string& bucket,
                                                       const std::string& key);
+    // The body goes to the file at `path` (see ObjectStorageClient::GetObjectToFile); the operation's
+    // progress follows the bytes received.
+    std::shared_ptr<ObjectStorageOperation> GetObjectToFile(const ObjectStorageClient& client, const std::string& bucket,
+                                                            const std::string& key, const std::string& path);
     std::shared_ptr<ObjectStorageOperation> PutObject(const ObjectStorageClient& client, const std::string& bucket,
                                                       const std::string& key, std::string bytes);
 
