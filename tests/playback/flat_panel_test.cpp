@@ -173,6 +173,26 @@ TEST_P(FlatVideoErrorTest, APreviousVideoStaysAndPlaysOnATap) {
     EXPECT_GT(f.players[0]->GetCurrentTime(), at);
 }
 
+// Over a picture there is no video to bring back: the picture stays, the video display stays off.
+TEST_F(FlatPanelTest, AVideoThatFailsOverAPictureLeavesThePicture) {
+    const std::string picture = WritePicture("p.png", 64, 48);
+    f.panel->GetTexture2D(picture);
+    RunLoad();
+    eng::Ref<eng::Texture> shown = f.pictures[0]->texture.live();
+    ASSERT_TRUE(shown);
+
+    f.panelObj->SendMessage("WaitNextPlay", std::string(kVideo));  // no such file
+    RunLoad();
+    world.Run(0.2);
+    EXPECT_EQ(ErrorText(), "Loading Error!\n<color=#CACACA>a.mp4</color>");
+    EXPECT_EQ(EventPanelBase::TempPath[0], picture);
+    EXPECT_FALSE(EventPanelBase::isVideoPath[0]);
+    EXPECT_TRUE(f.pictures[0]->enabled());
+    EXPECT_EQ(f.pictures[0]->texture.live(), shown.get());
+    EXPECT_FALSE(f.displays[0]->enabled());
+    EXPECT_NE(f.players[0]->mediaPath(), picture) << "a picture is never opened as a video";
+}
+
 eng::ScriptedClip Clip(void (*edit)(eng::ScriptedClip&)) {
     eng::ScriptedClip c;
     edit(c);
