@@ -202,6 +202,7 @@ void Engine::FreeObjects(const std::vector<Object*>& objs) {
 }
 
 void Engine::Sweep() {
+    // Just before the free, so once; a component that never woke gets none.
     auto runDestroy = [](Component* c) {
         if (c->life_.awoken()) Guard("OnDestroy", c, [c] { c->OnDestroy(); });
     };

@@ -12,7 +12,6 @@ Object* Object::Make(const std::string& name, Object* parent, bool ui) {
     std::unique_ptr<Object> o(new Object());
     Object* raw = o.get();
     raw->name_ = name;
-    raw->building_ = e.building();
     raw->asset_ = e.assetBuilding();
     std::unique_ptr<Transform> t = ui ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
     t->object_ = raw;

@@ -125,7 +125,6 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
-    bool building_ = false;
     bool asset_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

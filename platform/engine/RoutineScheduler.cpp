@@ -177,8 +177,8 @@ void RoutineScheduler::Run(bool endOfFrame) {
                 }
                 break;
             case WaitKind::NextFrame:
-            case WaitKind::None:
-            case WaitKind::EndOfFrame: ready = true; break;
+            case WaitKind::None: ready = true; break;
+            case WaitKind::EndOfFrame: break;  // taken above
         }
         if (ready) Drive(s);
     }
