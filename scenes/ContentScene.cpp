@@ -65,7 +65,6 @@ InitSet* AddStartUp(eng::Object* root, CanvasScene* hub, eng::Object* startHint)
     // Shown when the start-up ends, above the panel's start hint, and gone with it.
     eng::Text* startText =
         kit::Label("StartText", startHint ? startHint : root, "欢迎使用", {0, startHint ? 200.f : 300.f}, {800, 100}, s.fontTitle);
-    kit::Light(startText);
     startText->gameObject()->SetActive(false);
     init->StartTextT = startText->gameObject()->transform();
     // The developer screenshot tool (the Q key).

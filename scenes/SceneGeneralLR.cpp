@@ -29,6 +29,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventTrigger.h"
@@ -96,6 +97,7 @@ void BuildRig(CanvasScene* hub) {
     eng::Object* count = kit::Element("Count", cal, {0, 0}, {400, 400});
     auto* countText = count->AddComponent<eng::Text>();
     countText->fontSize = Style::Get().fontCountdown;
+    countText->color = Style::Get().text;  // over the in-view menu and the eye screens
     countText->alignment = eng::TextAnchor::MiddleCenter;
     countText->raycastTarget = false;
     countdown->_text = countText;
@@ -164,9 +166,13 @@ void BuildPanel(eng::Object* root, CanvasScene* hub) {
     panel->PanoramicU = eyeMesh("PanoramicU", kTall, {0, 0.5f}, {1, 1});
     panel->PanoramicD = eyeMesh("PanoramicD", kTall, {0, 0}, {1, 0.5f});
 
+    // An empty screen shows a dark texture, not the white of no texture: the material's own colour stays
+    // white, so it does not darken the pictures it multiplies.
+    eng::Texture2D* empty = kit::SolidTexture("EmptyScreen", Style::Get().emptyScreen);
     for (int i = 0; i < 3; ++i) {
         panel->Screen3DMats[i] = eng::Material::Create("Unlit/Texture");
         panel->Screen3DMats[i]->SetName("Screen3DMat" + std::to_string(i));
+        panel->Screen3DMats[i]->SetMainTexture(empty);
     }
     panel->ChromaKeyMat = eng::ChromaKeyShader::CreateMaterial();
 
@@ -182,6 +188,7 @@ void BuildPanel(eng::Object* root, CanvasScene* hub) {
             auto* display = o->AddComponent<eng::ApplyToMaterial>();
             display->mediaPlayer = player;
             display->material = panel->Screen3DMats[matSlot];
+            display->defaultTexture = empty;
             panel->mediaPlayer[slot] = player;
         }
         return o;

@@ -28,7 +28,7 @@ Object* BuildCheckUpdatePanel() {
     Object* box = kit::Element("Box", root, {0, 0}, {1300, 860});
     // The store list's own colours are a light grey and a dark grey: both must read on it.
     kit::Fill(box, s.boxMid);
-    kit::Light(kit::Label("Title", box, "检查更新", {0, 350}, {1100, 90}, s.fontTitle));
+    kit::Label("Title", box, "检查更新", {0, 350}, {1100, 90}, s.fontTitle);
     panel->newVer = Line("NewVer", box, {0, 230}, {1200, 80}, s.fontHeading);
     panel->currentVer = Line("CurrentVer", box, {0, 150}, {1200, 70}, s.fontBody);
 

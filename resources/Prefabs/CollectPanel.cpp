@@ -34,11 +34,14 @@ using eng::Object;
 const eng::Vector2 kCell = Style::Get().gridCell;
 const eng::Vector2 kView = kit::GridView(760);
 
-Object* BuildCell(const char* name, const char* tag) {
+// The cell's image is the thumbnail: untinted and fitted into the square. A cell that never gets one
+// (another kind of file) shows the empty cell colour.
+Object* BuildCell(const char* name, const char* tag, bool thumbnail) {
     const Style& s = Style::Get();
     Object* cell = kit::Element(name, nullptr, {0, 0}, kCell);
     cell->SetTag(tag);
-    auto* image = kit::Fill(cell, s.cell);
+    auto* image = kit::Fill(cell, thumbnail ? eng::Color::white() : s.cell);
+    image->preserveAspect = true;
     auto* scr = cell->AddComponent<CollectImages>();
     auto* button = cell->AddComponent<eng::Button>();
     button->targetGraphic = image;
@@ -48,7 +51,7 @@ Object* BuildCell(const char* name, const char* tag) {
     // Child 0: the delete mark, hidden until manage mode.
     Object* mark = kit::Element("Delete", cell, {kCell.x / 2 - 40, kCell.y / 2 - 40}, {72, 72});
     kit::MakeButton(mark, s.danger)->onClick.AddPersistentListener(scr, "OnDelete");
-    kit::Light(kit::Label("Text", mark, "删除", {0, 0}, {72, 72}, s.fontSmall));
+    kit::Label("Text", mark, "删除", {0, 0}, {72, 72}, s.fontSmall);
     mark->SetActive(false);
 
     // Child 1: the video player (disabled until a video is opened) beside its text element.
@@ -60,9 +63,9 @@ Object* BuildCell(const char* name, const char* tag) {
     return cell;
 }
 
-Object* BuildCollectImages() { return BuildCell("CollectImages", CollectImages::kImageTag); }
-Object* BuildCollectVideos() { return BuildCell("CollectVideos", CollectImages::kVideoTag); }
-Object* BuildCollectUnknown() { return BuildCell("CollectUnknown", "Untagged"); }
+Object* BuildCollectImages() { return BuildCell("CollectImages", CollectImages::kImageTag, true); }
+Object* BuildCollectVideos() { return BuildCell("CollectVideos", CollectImages::kVideoTag, true); }
+Object* BuildCollectUnknown() { return BuildCell("CollectUnknown", "Untagged", false); }
 
 // The list: scroll view, viewport, grid content (its size fitter off until loading ends).
 eng::RectTransform* BuildList(Object* root, eng::Vector2 pos) {
@@ -82,7 +85,7 @@ CollectPanel* BuildCommon(Object* root, bool world) {
     panel->CollectVideosPre = eng::TemplateRef{"Prefabs/CollectVideos"};
     panel->CollectUnknownPre = eng::TemplateRef{"Prefabs/CollectUnknown"};
     panel->SystemAlbumPre = eng::TemplateRef{"Prefabs/SystemAlbum"};
-    kit::Light(kit::Label("Title", root, "我的收藏", {0, 470}, {600, 80}, s.fontHeading));
+    kit::Label("Title", root, "我的收藏", {0, 470}, {600, 80}, s.fontHeading);
     panel->ContentRecT = BuildList(root, {0, -20});
 
     Object* hint = kit::Element("ImportMpt", root, {0, 0}, {900, 120});

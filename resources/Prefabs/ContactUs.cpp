@@ -51,7 +51,7 @@ Object* BuildContactUs() {
 
     Object* box = kit::Element("Box", root, {0, 0}, {1300, 900});
     kit::Fill(box, s.box);
-    kit::Light(kit::Label("Title", box, "联系我们", {0, 370}, {1100, 90}, s.fontTitle));
+    kit::Label("Title", box, "联系我们", {0, 370}, {1100, 90}, s.fontTitle);
 
     eng::InputField* address = Field("ContactEmail", box, "请输入您的邮箱", {0, 240}, {1100, 100}, false);
     address->onEndEdit.AddPersistentListener(form, "OnContactEmailEnd", address);
@@ -65,7 +65,7 @@ Object* BuildContactUs() {
 
     Object* sending = kit::FullScreen("Sending", root);
     kit::Fill(sending, s.scrim);  // takes the presses
-    kit::Light(kit::Label("Text", sending, "发送中…", {0, 0}, {800, 100}, s.fontHeading));
+    kit::Label("Text", sending, "发送中…", {0, 0}, {800, 100}, s.fontHeading);
     sending->SetActive(false);
     return root;
 }

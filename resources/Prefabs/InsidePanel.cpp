@@ -36,7 +36,7 @@ eng::Button* Control(Object* cell, const char* name, const char* caption, eng::V
     Object* o = kit::Element(name, cell, pos, {120, 64});
     eng::Button* b = kit::MakeButton(o, color);
     b->onClick.AddPersistentListener(scr, handler);
-    kit::Light(kit::Label("Text", o, caption, {0, 0}, {120, 64}, Style::Get().fontSmall));
+    kit::Label("Text", o, caption, {0, 0}, {120, 64}, Style::Get().fontSmall);
     o->SetActive(false);
     return b;
 }
@@ -45,14 +45,17 @@ Object* BuildCell(const char* name, const char* tag) {
     const Style& s = Style::Get();
     Object* cell = kit::Element(name, nullptr, {0, 0}, kCell);
     cell->SetTag(tag);
-    kit::Fill(cell, s.cell);
+    kit::Fill(cell, eng::Color::white())->preserveAspect = true;  // the thumbnail, untinted and fitted
     auto* scr = cell->AddComponent<InsideImages>();
     cell->AddComponent<eng::Button>()->onClick.AddPersistentListener(scr, "OnClick");
     cell->AddComponent<eng::BoxCollider>()->size = {kCell.x, kCell.y, s.cellDepth};
 
     Control(cell, "Delete", "删除", {-70, -110}, s.danger, scr, "OnDelete");
-    Control(cell, "Save", "保存", {70, -110}, s.accent, scr, "OnSave");
-    kit::Label("Placeholder", cell, "…", {0, 0}, kCell, s.fontReadout);
+    Control(cell, "Save", "保存", {70, -110}, s.action, scr, "OnSave");
+    // The empty look over the white image until the thumbnail comes (the cell drops it then).
+    Object* placeholder = kit::Element("Placeholder", cell, {0, 0}, kCell);
+    kit::Fill(placeholder, s.cell, false);
+    kit::Label("Text", placeholder, "…", {0, 0}, kCell, s.fontReadout);
 
     Object* playerObj = kit::Element("MediaPlayer", cell, {0, 120}, {kCell.x, 40});
     auto* player = playerObj->AddComponent<eng::VideoPlayer>();
@@ -73,7 +76,7 @@ void FilterToggle(Object* root, InsidePanel* panel, const char* name, const char
     Object* mark = kit::Mark(o);
     mark->SetActive(true);  // both kinds show at first
     b->onClick.AddPersistentListener(panel, handler, eng::MakeValue(mark));
-    kit::Light(kit::Label("Text", o, caption, {0, 0}, {220, 80}, Style::Get().fontControl));
+    kit::Label("Text", o, caption, {0, 0}, {220, 80}, Style::Get().fontControl);
 }
 
 Object* BuildInsidePanel() {
@@ -83,7 +86,7 @@ Object* BuildInsidePanel() {
     auto* panel = root->AddComponent<InsidePanel>();
     panel->InsideImagesPre = eng::TemplateRef{"Prefabs/InsideImages"};
     panel->InsideVideosPre = eng::TemplateRef{"Prefabs/InsideVideos"};
-    kit::Light(kit::Label("Title", root, "导入", {0, 470}, {600, 80}, s.fontHeading));
+    kit::Label("Title", root, "导入", {0, 470}, {600, 80}, s.fontHeading);
     FilterToggle(root, panel, "ImageToggle", "图片", {-300, 380}, "imageShowSwitch");
     FilterToggle(root, panel, "VideoToggle", "视频", {-60, 380}, "videoShowSwitch");
 

@@ -28,7 +28,7 @@ Object* BuildInstructions() {
     kit::Fill(root, s.window);
     auto* panel = root->AddComponent<Instructions>();
 
-    kit::Light(kit::Label("Title", root, "使用说明", {0, 450}, {800, 90}, s.fontDisplay));
+    kit::Label("Title", root, "使用说明", {0, 450}, {800, 90}, s.fontDisplay);
 
     Object* view = kit::Element("Scroll View", root, {0, -20}, {kViewW, kViewH});
     auto* scroll = view->AddComponent<eng::ScrollRect>();

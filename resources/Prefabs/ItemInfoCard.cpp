@@ -37,7 +37,7 @@ Object* BuildCard(const CardTexts& t) {
 
     Object* content = kit::Element("Content", root, {0, 0}, {1200, 800});
     kit::Fill(content, s.box);
-    kit::Light(kit::Label("Title", content, t.title, {0, 330}, {1000, 80}, s.fontHeading));
+    kit::Label("Title", content, t.title, {0, 330}, {1000, 80}, s.fontHeading);
 
     Object* window = kit::Element("Window", content, {0, 60}, {1080, kWindowH});
     kit::Fill(window, s.inset);
@@ -50,12 +50,12 @@ Object* BuildCard(const CardTexts& t) {
     brt->SetAnchoredPosition({0, 0});
     kit::Fill(body, eng::Color::clear());  // takes the finger for the scroll
     body->AddComponent<ViewContents>()->maxPosY = kBodyH - kWindowH;
-    eng::Text* text = kit::Light(kit::Label("Text", body, t.body, {0, 0}, {0, 0}, s.fontBody));
+    eng::Text* text = kit::Label("Text", body, t.body, {0, 0}, {0, 0}, s.fontBody);
     text->rectTransform()->SetAnchors({0, 0}, {1, 1});
     text->alignment = eng::TextAnchor::UpperLeft;
 
     Object* sample = kit::Element("SampleResText", content, {0, -190}, {1080, 80});
-    eng::Text* sampleText = kit::Light(kit::Label("Text", sample, t.sample, {-170, 0}, {740, 80}, s.fontControl));
+    eng::Text* sampleText = kit::Label("Text", sample, t.sample, {-170, 0}, {740, 80}, s.fontControl);
     sampleText->alignment = eng::TextAnchor::MiddleLeft;
     kit::PushButton("LinkButton", sample, "下载示例资源", {370, 0}, {320, 72}, s.fontControl)
         ->onClick.AddPersistentListener(card, "OnClick3");

@@ -64,6 +64,7 @@ eng::Text* Label(const std::string& name, eng::Object* parent, const std::string
     text->text = chinese;
     text->fontSize = fontSize;
     text->alignment = eng::TextAnchor::MiddleCenter;
+    text->color = S().text;
     text->raycastTarget = false;
     o->AddComponent<TemplateText>()->key = chinese;
     return text;
@@ -79,11 +80,6 @@ eng::Text* Plain(eng::Object* o, const std::string& text, int fontSize) {
     return t;
 }
 
-eng::Text* Light(eng::Text* t) {
-    if (t) t->color = S().text;
-    return t;
-}
-
 eng::Button* MakeButton(eng::Object* o, eng::Color face) {
     auto* image = Fill(o, face);
     auto* button = o->AddComponent<eng::Button>();
@@ -96,7 +92,6 @@ eng::Button* PushButton(const std::string& name, eng::Object* parent, const std:
     eng::Button* button = MakeButton(Element(name, parent, pos, size));
     eng::Text* caption = Label("Text", button->gameObject(), chinese, {0, 0}, {0, 0}, fontSize);
     caption->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    Light(caption);
     return button;
 }
 
@@ -208,6 +203,15 @@ std::shared_ptr<eng::Sprite> DrawnSprite(const char* name, int w, int h, const s
     return sprite;
 }
 
+eng::Texture2D* SolidTexture(const char* name, eng::Color color) {
+    eng::Texture2D* tex = eng::Texture2D::Create(2, 2, name);
+    tex->SetUnloadable(true);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) tex->SetPixel(x, y, color);
+    tex->Apply();
+    return tex;
+}
+
 std::shared_ptr<eng::Sprite> HeartSprite(const char* name, int size, bool filled) {
     auto in = [](float u, float v) {
         const float a = u * u + v * v - 1;
@@ -246,7 +250,7 @@ eng::Object* PromptDialog(const std::string& name, const DialogButtons& buttons)
     }
     if (buttons.action) {
         eng::Vector2 pos = buttons.close ? eng::Vector2{220, y} : eng::Vector2{0, y};
-        eng::Button* b = MakeButton(Element("FuncButton", box, pos, size), S().accent);
+        eng::Button* b = MakeButton(Element("FuncButton", box, pos, size), S().action);
         prompt->buttonText2 = Plain(FullScreen("Text", b->gameObject()), buttons.actionCaption, S().fontLarge);
         if (buttons.actionCloses) b->onClick.AddPersistentListener(prompt, "OnClose");
         prompt->FuncButton = b;

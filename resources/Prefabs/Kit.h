@@ -22,6 +22,7 @@ class RectTransform;
 class Slider;
 class Sprite;
 class Text;
+class Texture2D;
 }  // namespace eng
 
 namespace qm::kit {
@@ -41,14 +42,12 @@ eng::Object* FullScreen(const std::string& name, eng::Object* parent = nullptr);
 eng::UiImage* Fill(eng::Object* o, eng::Color color, bool raycast = true);
 
 // ---- Texts ----
-// A text element showing `chinese`, localised by TemplateText.
+// A text element showing `chinese` in the text colour, localised by TemplateText.
 eng::Text* Label(const std::string& name, eng::Object* parent, const std::string& chinese, eng::Vector2 pos,
                  eng::Vector2 size, int fontSize);
 // A text on `o` that is not translated (a number, a file name, a text the code fills), centred, in the
 // text colour, letting taps through.
 eng::Text* Plain(eng::Object* o, const std::string& text, int fontSize);
-// Recolours a text for a dark surface; returns it.
-eng::Text* Light(eng::Text* t);
 
 // ---- Controls ----
 // Makes `o` a button with a face of `face`; the face is its target graphic.
@@ -102,6 +101,8 @@ B* WorldButton(const std::string& name, eng::Object* parent, eng::Vector2 pos, e
 // A sprite drawn pixel by pixel; `at` gets coordinates in [-1, 1] (y up) and gives the colour. Its
 // texture is freed with the last template that shows it.
 std::shared_ptr<eng::Sprite> DrawnSprite(const char* name, int w, int h, const std::function<eng::Color(float, float)>& at);
+// A small texture of one colour, freed when nothing holds it any more.
+eng::Texture2D* SolidTexture(const char* name, eng::Color color);
 // A heart, filled in the heart colour or as a white outline.
 std::shared_ptr<eng::Sprite> HeartSprite(const char* name, int size, bool filled);
 

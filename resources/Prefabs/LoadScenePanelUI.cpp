@@ -59,7 +59,7 @@ void AddTile(Object* content, LoadScenes* list, const Tile& t, int index) {
     rt->SetSizeDelta({kTileW, kTileH});
     rt->SetAnchoredPosition({kGap + index * (kTileW + kGap) + kTileW / 2, 0});
     kit::MakeButton(o, t.color)->onClick.AddPersistentListener(list, "OnLoadScenes", o->transform());
-    kit::Light(kit::Label("Text", o, t.caption, {0, -180}, {kTileW - 20, 80}, s.fontLarge));
+    kit::Label("Text", o, t.caption, {0, -180}, {kTileW - 20, 80}, s.fontLarge);
     if (!t.card) return;
 
     auto* entry = o->AddComponent<LocRect>();
@@ -78,13 +78,13 @@ Object* BuildLoadScenePanelUI() {
 
     Object* box = kit::Element("Box", root, {0, 0}, {1700, 900});
     kit::Fill(box, s.box);
-    kit::Light(kit::Label("Title", box, "选择场景", {0, 390}, {700, 80}, s.fontTitle));
+    kit::Label("Title", box, "选择场景", {0, 390}, {700, 80}, s.fontTitle);
     kit::PushButton("MoreButton", box, "更多", {-700, 390}, {200, 80}, s.fontBody)->onClick.AddPersistentListener(list, "OnOpenMenu");
     kit::PushButton("CloseButton", box, "关闭", {700, 390}, {200, 80}, s.fontBody)->onClick.AddPersistentListener(list, "OnClose");
 
     Object* badge = kit::Element("NewG", box, {0, 305}, {900, 70});
     kit::Fill(badge, s.danger);
-    kit::Light(kit::Label("Text", badge, "新增人像抠图场景", {-110, 0}, {640, 70}, s.fontControl));
+    kit::Label("Text", badge, "新增人像抠图场景", {-110, 0}, {640, 70}, s.fontControl);
     kit::PushButton("DisNewButton", badge, "知道了", {350, 0}, {180, 56}, s.fontControl)->onClick.AddPersistentListener(list, "DisNewG");
     list->NewG = badge;
 

@@ -149,7 +149,7 @@ Object* BuildMenuButs() {
     Object* green = kit::Element("GreenScreen", bar, cellPos(9), cell);
     eng::Button* greenButton = kit::MakeButton(green);
     kit::Mark(green)->SetName("Indicator");
-    eng::Text* greenText = kit::Light(kit::Label("Text", green, "绿幕抠像", {0, 0}, {0, 0}, font));
+    eng::Text* greenText = kit::Label("Text", green, "绿幕抠像", {0, 0}, {0, 0}, font);
     greenText->rectTransform()->SetAnchors({0, 0}, {1, 1});
     greenButton->onClick.AddPersistentListener(menu, "SwitchGreenMR");
     entries.emplace_back(green);

@@ -30,8 +30,8 @@ Object* BuildPrivacyPolicy() {
 
     Object* box = kit::Element("Box", root, {0, 0}, {1400, 900});
     kit::Fill(box, s.box);
-    kit::Light(kit::Label("Title", box, "隐私政策", {0, 370}, {1200, 90}, s.fontTitle));
-    eng::Text* body = kit::Light(kit::Label("Summary", box, kSummary, {0, 80}, {1240, 420}, s.fontBody));
+    kit::Label("Title", box, "隐私政策", {0, 370}, {1200, 90}, s.fontTitle);
+    eng::Text* body = kit::Label("Summary", box, kSummary, {0, 80}, {1240, 420}, s.fontBody);
     body->alignment = eng::TextAnchor::UpperLeft;
 
     kit::PushButton("UserAgreement", box, "《用户协议》", {-260, -190}, {420, 90}, s.fontBody)
@@ -44,11 +44,11 @@ Object* BuildPrivacyPolicy() {
         ->onClick.AddPersistentListener(policy, "OnAgree", false);
     eng::Button* agree = kit::PushButton("Agree", box, "同意", {260, -340}, {420, 110}, s.fontLarge);
     agree->onClick.AddPersistentListener(policy, "OnAgree", true);
-    agree->targetGraphic->color = s.accent;
+    agree->targetGraphic->color = s.action;
     kit::PushButton("Close", box, "关闭", {610, 390}, {150, 80}, s.fontControl)->onClick.AddPersistentListener(policy, "OnClose");
 
     eng::Text* pmm = kit::Plain(kit::Element("pmm", box, {-660, -420}, {60, 50}), "", s.fontSmall);
-    pmm->color = s.textFaint;
+    pmm->color = s.textMuted;
     policy->pmm = pmm;
     return root;
 }

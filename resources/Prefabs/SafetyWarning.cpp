@@ -31,7 +31,7 @@ Object* BuildSafetyWarning() {
     kit::Fill(root, s.window);
     auto* warning = root->AddComponent<SafetyWarning>();
 
-    kit::Light(kit::Label("Title", root, "安全提示", {0, 420}, {900, 100}, s.fontDisplay));
+    kit::Label("Title", root, "安全提示", {0, 420}, {900, 100}, s.fontDisplay);
     for (int i = 0; i < 4; ++i) {
         // Filled by SafetyWarning itself, so not a template text.
         Object* o = kit::Element("Text" + std::to_string(i), root, {0, 270.f - 150.f * i}, {1500, 130});

@@ -38,9 +38,6 @@ Object* HiddenPopup(const char* path, const char* name, Object* parent) {
     Object* o = eng::Resources::Instantiate(eng::TemplateRef{path}, parent->transform());
     if (!o) return nullptr;
     o->SetName(name);
-    // Light texts on an opaque box, so the entries below do not show through.
-    for (eng::Text* t : o->GetComponentsInChildren<eng::Text>(true)) kit::Light(t);
-    if (auto* back = o->GetComponent<eng::UiImage>()) back->color = Style::Get().popup;
     o->SetActive(false);
     return o;
 }
@@ -53,7 +50,7 @@ Object* BuildSettings() {
     scr->registrationText = eng::AppConfig::GetString(SettingsScr::kRegistrationTextKey);
     scr->lookupUrl = eng::AppConfig::GetString(SettingsScr::kLookupUrlKey);
 
-    kit::Light(kit::Label("Title", root, "设置", {0, 430}, {800, 100}, s.fontDisplay));
+    kit::Label("Title", root, "设置", {0, 430}, {800, 100}, s.fontDisplay);
 
     const eng::Vector2 size{640, 120};
     const float left = -380, right = 380;

@@ -16,10 +16,10 @@ namespace qm {
 
 struct Style {
     // ---- Surfaces, darkest to lightest ----
-    eng::Color window{0.08f, 0.08f, 0.1f, 0.97f};   // a full-screen panel over the view
-    eng::Color box{0.12f, 0.12f, 0.14f, 0.97f};     // a dialog or panel box: opaque enough that no text below reads through
+    // A panel that covers others is opaque over its own area: nothing below reads through it.
+    eng::Color window{0.08f, 0.08f, 0.1f, 1};       // a full-screen panel over the view
+    eng::Color box{0.12f, 0.12f, 0.14f, 1};         // a dialog or panel box
     eng::Color boxMid{0.47f, 0.47f, 0.5f, 1};       // a box whose texts come in both light and dark grey
-    eng::Color popup{0.12f, 0.12f, 0.14f, 1};       // a popup over a screen's own entries
     eng::Color bar{0.1f, 0.1f, 0.12f, 0.92f};       // the screen menu's button bar, over the playing view
     eng::Color worldBar{0.08f, 0.09f, 0.11f, 0.9f}; // the back of the in-view menu and its panels
     eng::Color toast{0, 0, 0, 0.75f};               // a message strip and small labels over the view
@@ -31,16 +31,18 @@ struct Style {
 
     // ---- Controls ----
     eng::Color button{0.2f, 0.2f, 0.2f, 0.9f};     // a button face
-    eng::Color accent{0.12f, 0.52f, 0.95f, 1};     // the action button, slider and seek fills
+    eng::Color accent{0.12f, 0.52f, 0.95f, 1};     // slider and seek fills
+    eng::Color action{0.1f, 0.42f, 0.8f, 1};       // the face of an action button: its white caption reads on it
     eng::Color track{1, 1, 1, 0.25f};              // a slider or seek track
     eng::Color off{0.45f, 0.45f, 0.48f, 1};        // a switch that is off, an unlit star
     eng::Color star{1, 0.78f, 0.15f, 1};           // a lit rating star
     eng::Color ok{0.2f, 0.75f, 0.35f, 1};          // check marks, a switch that is on, "saved"
     eng::Color badge{0.9f, 0.1f, 0.1f, 1};         // the new-feature dot
-    eng::Color danger{0.9f, 0.2f, 0.2f, 1};        // delete controls and the new-scene banner
+    eng::Color danger{0.8f, 0.16f, 0.16f, 1};      // delete controls and the new-scene banner
     eng::Color heart{0.95f, 0.25f, 0.35f, 1};      // a favourite
     eng::Color glyph{1, 1, 1, 1};                  // drawn glyphs, slider handles, switch knobs
     eng::Color checkBox{1, 1, 1, 0.3f};            // an empty option box
+    eng::Color outline{0.1f, 0.1f, 0.12f, 1};      // the edge of a drawn glyph that must show on light and dark
     eng::Color glyphSoft{1, 1, 1, 0.85f};          // the loading spinner, the world bars' fills
     eng::Color frameFill{1, 1, 1, 0.15f};          // the inside of a drawn frame
     eng::Color lensMark{1, 1, 1, 0.35f};           // the lens centre crosses: faint, over the picture
@@ -58,7 +60,7 @@ struct Style {
     eng::Color text{1, 1, 1, 1};                 // on every dark surface
     eng::Color textOnLight{0.05f, 0.1f, 0.12f, 1};  // on the light world buttons and input fields
     eng::Color textHint{0.42f, 0.42f, 0.42f, 1};  // an input field's placeholder, on its light face
-    eng::Color textFaint{1, 1, 1, 0.4f};          // a corner mark that is not meant to be read
+    eng::Color textMuted{1, 1, 1, 0.6f};          // a corner mark, on the dark box
 
     // ---- Font sizes, screen canvases ----
     int fontSmall = 28;    // inside cells and small controls

@@ -161,7 +161,8 @@ Object* BuildVidosCell() {
 Object* BuildFoldersCell() {
     Object* o = Cell("PhotoAlbumFolders", "Folders", false);
     o->GetComponent<eng::UiImage>()->color = Style::Get().folder;
-    kit::Label("Name", o, "", {0, -24}, {kCell, 24}, Style::Get().fontWorldTiny);  // child 0: the folder's name
+    // Child 0: the folder's name, dark on the light folder colour.
+    kit::Label("Name", o, "", {0, -24}, {kCell, 24}, Style::Get().fontWorldTiny)->color = Style::Get().textOnLight;
     return o;
 }
 

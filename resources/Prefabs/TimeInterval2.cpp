@@ -45,7 +45,7 @@ Object* BuildTimeInterval2() {
 
     Object* box = kit::Element("Box", root, {0, 0}, {1200, 640});
     kit::Fill(box, s.box);
-    kit::Light(kit::Label("Title", box, "喜欢我们的应用吗？给我们评个分吧！", {0, 200}, {1100, 90}, s.fontHeading));
+    kit::Label("Title", box, "喜欢我们的应用吗？给我们评个分吧！", {0, 200}, {1100, 90}, s.fontHeading);
     for (int i = 0; i < 5; ++i) {
         Object* star = kit::Element("Star" + std::to_string(i + 1), box, {(i - 2) * 180.f, 10}, {150, 150});
         auto* image = star->AddComponent<eng::UiImage>();
