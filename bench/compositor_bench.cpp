@@ -1,9 +1,12 @@
 // The compositor's frame at the phone's 1280 x 720: a 1920 x 1080 picture on a full-screen raw image
 // under a few dozen UI images and texts, and the same UI over two eye cameras that each see a world
-// quad with their half of a side-by-side picture. Figures are printed, not checked (target: under
-// 10 ms a frame).
+// quad with their half of a side-by-side picture; and a UI element's cost against its area. Figures are
+// printed, not checked (target: under 10 ms a frame).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "platform/device/Screen.h"
@@ -13,6 +16,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Compositor.h"
+#include "platform/render/RenderService.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -160,6 +164,46 @@ void EyeCamerasFrameOneThread(benchmark::State& state) {
     Compositor::SetThreadCount(before);
 }
 BENCHMARK(EyeCamerasFrameOneThread)->Unit(benchmark::kMillisecond);
+
+// A UI element's cost against its area: 200 translucent images of one side over a 1920 x 1080 screen,
+// on the calling thread only; the label gives the cost an element (the frame less the same frame
+// without them).
+void UiElementsBySide(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine engine;
+    engine.Service<ScreenService>().SetSize(1920, 1080);
+    Compositor::Install();
+    const int side = static_cast<int>(state.range(0)), count = 200;
+    Object* canvas = Object::CreateUI("Canvas");
+    canvas->AddComponent<Canvas>();
+    for (int i = 0; i < count; ++i)
+        Element(canvas, static_cast<float>(i % 20) * 90.f, static_cast<float>(i / 20) * 100.f, static_cast<float>(side),
+                static_cast<float>(side))
+            ->AddComponent<UiImage>()
+            ->color = Color(0.2f, 0.6f, 0.9f, 0.7f);
+    int before = Compositor::threadCount();
+    Compositor::SetThreadCount(1);
+    Compositor& compositor = engine.Service<Compositor>();
+    Image& screen = engine.Service<RenderService>().ScreenImage();
+    auto perFrame = [&](int times) {
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < times; ++i) compositor.DrawOverlay(screen);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / times;
+    };
+    engine.Step(kFrame);
+    canvas->SetActive(false);
+    const double empty = perFrame(50);
+    canvas->SetActive(true);
+    auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) compositor.DrawOverlay(screen);
+    const double full = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
+                        static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    char label[96];
+    std::snprintf(label, sizeof label, "%dx%d elements: %.2f us an element", side, side, (full - empty) / count);
+    state.SetLabel(label);
+    Compositor::SetThreadCount(before);
+}
+BENCHMARK(UiElementsBySide)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

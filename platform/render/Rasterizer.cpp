@@ -10,6 +10,10 @@
 #include <set>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
 
@@ -197,6 +201,35 @@ inline bool Blend(std::uint8_t* d, std::uint32_t src) {
     return true;
 }
 
+// `n` pixels at `d` under one colour: stored when opaque, else blended as Blend does (four pixels at a
+// time where the machine has SSE2: each 16-bit lane holds one channel's sum).
+void FillSpan(std::uint8_t* d, int n, std::uint32_t src) {
+    const std::uint32_t a = src >> 24;
+    if (a == 0 || n <= 0) return;
+    if (a == 255) {
+        for (int i = 0; i < n; ++i) std::memcpy(d + i * 4, &src, 4);
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    const std::uint16_t ia = static_cast<std::uint16_t>(255 - a);
+    const auto term = [&](int shift) { return static_cast<short>(((src >> shift) & 0xFFu) * a + 128); };
+    const __m128i s = _mm_setr_epi16(term(0), term(8), term(16), static_cast<short>(255 * a + 128), term(0), term(8),
+                                     term(16), static_cast<short>(255 * a + 128));
+    const __m128i w = _mm_set1_epi16(static_cast<short>(ia)), zero = _mm_setzero_si128();
+    auto half = [&](__m128i px) {
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(px, w), s);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
+        __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(px, zero)), half(_mm_unpackhi_epi8(px, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), out);
+    }
+#endif
+    for (; i < n; ++i) Blend(d + i * 4, src);
+}
+
 inline std::uint32_t Pack(const Color& c) {
     Color32 b(c);
     return b.r | (b.g << 8) | (b.b << 16) | (static_cast<std::uint32_t>(b.a) << 24);
@@ -272,6 +305,10 @@ void RasterTri(const DrawList::Tri& tri, const DrawState& st, Image& target, Dep
         const std::int64_t zx = useDepth ? depth->rect.x : 0;
         if (ctx) ctx->y = y - st.area.y;
 
+        if (flatColour && !useDepth) {
+            FillSpan(dst, static_cast<int>(hi - lo), colour);
+            continue;
+        }
         if (flatColour) {
             for (std::int64_t x = lo; x < hi; ++x, dst += 4, z += tri.z.dx) {
                 if (useDepth && st.depthTest && z > zrow[x - zx]) continue;

@@ -93,5 +93,46 @@ INSTANTIATE_TEST_SUITE_P(
                       SpanCase{"PointFourTimes", 320, 0, 1280, 0, 1, FilterMode::Point, WrapMode::Clamp}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A translucent colour over every destination value: each channel is round((s a + d (255 - a)) / 255),
+// alpha a + round(d (255 - a) / 255), whichever way the span is blended.
+TEST(Blending, ATranslucentColourBlendsEveryDestinationValueExactly) {
+    struct Case {
+        Color32 colour;
+    };
+    for (const Case& c : {Case{Color32(255, 0, 128, 1)}, Case{Color32(10, 200, 77, 128)}, Case{Color32(255, 255, 255, 254)},
+                          Case{Color32(0, 0, 0, 179)}}) {
+        SCOPED_TRACE("alpha " + std::to_string(c.colour.a));
+        Image target(256, 1);
+        for (int x = 0; x < 256; ++x) {
+            const auto d = static_cast<std::uint8_t>(x);
+            target.SetPixel(x, 0, Color32(d, static_cast<std::uint8_t>(255 - d), d, d));
+        }
+        const Image before = target;
+        raster::DrawList list;
+        raster::DrawState st;
+        st.tint = Color(c.colour);
+        st.clip = st.area = target.bounds();
+        const int state = list.AddState(st);
+        auto v = [](float x, float y) {
+            raster::ScreenVertex s;
+            s.x = x;
+            s.y = y;
+            return s;
+        };
+        list.AddQuad(state, v(0, 0), v(0, 1), v(256, 1), v(256, 0));
+        raster::Execute(list, target, nullptr, target.bounds());
+        const Color32 src(Color(c.colour));  // the tint as the rasteriser packs it
+        const int a = src.a, ia = 255 - a;
+        auto mix = [&](int s, int d) { return static_cast<int>(std::lround((s * a + d * ia) / 255.0)); };
+        for (int x = 0; x < 256; ++x) {
+            const Color32 d = before.GetPixel(x, 0), got = target.GetPixel(x, 0);
+            const Color32 want(static_cast<std::uint8_t>(mix(src.r, d.r)), static_cast<std::uint8_t>(mix(src.g, d.g)),
+                               static_cast<std::uint8_t>(mix(src.b, d.b)),
+                               static_cast<std::uint8_t>(a + std::lround(d.a * ia / 255.0)));
+            ASSERT_EQ(got, want) << "over destination " << x;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rastertest
