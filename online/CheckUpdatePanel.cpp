@@ -41,7 +41,7 @@ void CheckUpdatePanel::Init(bool isHasCheck) {
     if (eng::Text* t = newVer.live()) t->text = newer ? Shown(kNewVersionText) + newest : Shown(kNoNewVersionText);
     if (eng::Text* t = currentVer.live()) t->text = Shown(kCurrentVersionText) + ComBoScript::kVersion;
     if (fields.size() > 4 && fields[4] != "0") Invoke("getDescription", 0.5f);
-    if (CanvasScene* hub = transform()->root()->gameObject()->GetComponent<CanvasScene>())
+    if (CanvasScene* hub = CanvasScene::Of(this))
         hub->ObjsManage(true, gameObject());
     else
         eng::Log::Warning("ddd CheckUpdatePanel.Init(): no CanvasScene at the root; not on the open-panel stack");
@@ -50,11 +50,7 @@ void CheckUpdatePanel::Init(bool isHasCheck) {
 void CheckUpdatePanel::OnLinkStore() { eng::Application::OpenURL(ComBoScript::kStoreUrl); }
 
 void CheckUpdatePanel::OnClose() {
-    if (closed_) return;
-    closed_ = true;
-    if (CanvasScene* hub = transform()->root()->gameObject()->GetComponent<CanvasScene>())
-        hub->LeavePanel(gameObject(), false);
-    eng::Destroy(gameObject());
+    if (close_.CloseAll(CanvasScene::Of(this), gameObject())) eng::Destroy(gameObject());
 }
 
 void CheckUpdatePanel::getDescription() {

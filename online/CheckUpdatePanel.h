@@ -13,6 +13,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "shell/CanvasScene.h"
 
 namespace eng {
 class Text;
@@ -46,7 +47,7 @@ public:
     static std::string StoreList(const std::string& channel);
 
 private:
-    bool closed_ = false;
+    PanelClose close_;  // on the stack, covering nothing
 };
 
 }  // namespace qm

@@ -85,10 +85,62 @@ bool CanvasScene::IsOnStack(const eng::Object* g) const {
     return g && std::any_of(tmpObjs.begin(), tmpObjs.end(), [g](const eng::Ref<eng::Object>& e) { return e.get() == g; });
 }
 
-void CanvasScene::LeavePanel(eng::Object* g, bool uncover) {
+void CanvasScene::LeaveStack(eng::Object* g) {
     if (IsOnStack(g)) ObjsManage(false, g);
-    if (uncover)
-        if (eng::Object* panel = Panel()) panel->SendMessage("OnSysUIShow", false);
+}
+
+CanvasScene* CanvasScene::Of(const eng::Component* c, Reach reach) {
+    if (reach == Reach::Named) {
+        eng::Object* named = eng::Object::Find("CanvasScene");
+        return named ? named->GetComponent<CanvasScene>() : nullptr;
+    }
+    if (!c) return nullptr;
+    eng::Object* root = c->transform()->root()->gameObject();
+    if (CanvasScene* hub = root->GetComponent<CanvasScene>()) return hub;
+    if (reach == Reach::World)
+        if (CanvasWorld* w = root->GetComponent<CanvasWorld>()) return w->canSceneScr.live();
+    return nullptr;
+}
+
+// ---- PanelClose ----
+
+void PanelClose::Cover(eng::Object* receiver) {
+    if (!receiver) return;
+    receiver_ = receiver;
+    covered_ = true;
+    lifted_ = false;
+    receiver->SendMessage("OnSysUIShow", true);
+}
+
+bool PanelClose::Close() {
+    if (closed_) return false;
+    closed_ = true;
+    return true;
+}
+
+void PanelClose::Leave(CanvasScene* hub, eng::Object* panel) {
+    if (left_ || !hub) return;
+    left_ = true;
+    hub->LeaveStack(panel);
+}
+
+void PanelClose::Lift() {
+    if (!covered_ || lifted_) return;
+    lifted_ = true;
+    if (eng::Object* r = receiver_.live()) r->SendMessage("OnSysUIShow", false);
+}
+
+void PanelClose::Lift(eng::Object* receiver) {
+    if (lifted_) return;
+    lifted_ = true;
+    if (receiver) receiver->SendMessage("OnSysUIShow", false);
+}
+
+bool PanelClose::CloseAll(CanvasScene* hub, eng::Object* panel) {
+    if (!Close()) return false;
+    Leave(hub, panel);
+    Lift();
+    return true;
 }
 
 void CanvasScene::ObjsManage(bool isOpen, eng::Object* g) {

@@ -6,15 +6,17 @@
 // two eye viewports and the lens marks from the lens separation, restored per scene family when the
 // scene starts, and opens the lens and colour panels.
 //
-// Components find the hub as the CanvasScene of the root of their own hierarchy.
+// Components find the hub with CanvasScene::Of: the CanvasScene of the root of their own hierarchy;
+// world-space panels reach it through the world canvas at their root, and a few components that lie
+// outside the scene canvas look it up by the object's name.
 //
 // Messages: "OnQuit", "OnLoadScenes" (string scene name), "OnCamPoint" (bool isLockRotateX),
 // "OnGyrPause" (bool isPause), "OnAdjustLens" (float), "OnOpenMenu" (int ScreenSlot),
 // "OnPromptMsgButton" (string), "SetCurrScreenForWorld", "OnOpenAdjustLens", "OnOpenColorAdjust".
 // Timer: "Quit2". Routines: "OnLoadScenes2", and the start placement of the eye viewports.
 //
-// Stack protocol: an overlay calls ObjsManage(true, itself) when it opens, answers "OnClose", and calls
-// ObjsManage(false, itself) before it is destroyed or hidden.
+// Stack protocol: an overlay calls ObjsManage(true, itself) when it opens (or its opener does), answers
+// "OnClose", and leaves the stack before it is destroyed or hidden, through its PanelClose.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -93,15 +95,25 @@ public:
         return isGeneralLR ? kAdjustLensKeyGeneralLR : kAdjustLensKey;
     }
 
+    // How a component reaches the hub.
+    enum class Reach {
+        Root,   // the CanvasScene of the root of its own hierarchy (screen-space panels, dialogs, menus)
+        World,  // as Root, or else through the world canvas at its root (world-space panels)
+        Named,  // the CanvasScene of the object named "CanvasScene", wherever the component lies
+    };
+    // The hub for `c`; null when nothing leads to one (with Root and World, also when c is null). Looked
+    // up at each call: a component that keeps the hub keeps a handle, which resolves to null once the
+    // hub is gone.
+    static CanvasScene* Of(const eng::Component* c, Reach reach = Reach::Root);
+
     // ---- Operations ----
     // isOpen: push `g` (no duplicate test). Otherwise remove its first occurrence; one not on the stack
     // is logged.
     void ObjsManage(bool isOpen, eng::Object* g);
-    // Whether `g` is on the open-panel stack (close handlers that may run twice remove only then).
+    // Whether `g` is on the open-panel stack.
     bool IsOnStack(const eng::Object* g) const;
-    // A stacked panel closing (possibly for the second time): off the stack if it is still on it, and,
-    // when it covered the media, "OnSysUIShow" false to the playback panel.
-    void LeavePanel(eng::Object* g, bool uncover);
+    // Off the stack if `g` is on it (its first occurrence): what a close that may run twice calls.
+    void LeaveStack(eng::Object* g);
     // One-button prompt with message `str`.
     void OnPromptMsgButton(std::string str);
     // Two-button prompt; returns its action button (null when the template is missing) so the caller
@@ -144,6 +156,37 @@ private:
     eng::Routine Start2();               // the start placement of the eye viewports
     eng::Object* Panel() const;          // child 0, the playback panel
     eng::Transform* SlotAnchor() const;  // anchor of the current slot, or null
+};
+
+// A panel's one way out, kept by the panel in place of flags of its own. The panel states its rule
+// with it: which receiver it covers (child 0 of the scene canvas, the world canvas's EventPanelG, or a
+// picker's receiveObject), whether it leaves the hub's stack, and when. Each step runs once however
+// often it is asked: a close that runs again (button and back key, close then destroy) does nothing.
+class PanelClose {
+public:
+    // "OnSysUIShow" true to `receiver` (null: nothing), which the cover lift answers.
+    void Cover(eng::Object* receiver);
+    // Whether a cover was put and is not lifted yet.
+    bool covering() const { return covered_ && !lifted_; }
+
+    // Marks the panel closed: true the first time only, so the caller goes on with its own close once.
+    bool Close();
+    bool closed() const { return closed_; }
+    // Off `hub`'s stack if `panel` is on it, once (null hub: nothing, and asked again later).
+    void Leave(CanvasScene* hub, eng::Object* panel);
+    // "OnSysUIShow" false, once: to the covered receiver, or, for a cover another component put, to
+    // `receiver`.
+    void Lift();
+    void Lift(eng::Object* receiver);
+    // The usual close: Close, Leave and Lift; false when the panel had already closed.
+    bool CloseAll(CanvasScene* hub, eng::Object* panel);
+
+private:
+    eng::Ref<eng::Object> receiver_;
+    bool covered_ = false;
+    bool lifted_ = false;
+    bool left_ = false;
+    bool closed_ = false;
 };
 
 }  // namespace qm

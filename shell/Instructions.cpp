@@ -26,13 +26,10 @@ std::string Instructions::LoadInstructions(const std::string& language) {
 void Instructions::Start() { StartCoroutine(Start2()); }
 
 eng::Routine Instructions::Start2() {
-    hub_ = transform()->root()->gameObject()->GetComponent<CanvasScene>();
+    hub_ = CanvasScene::Of(this);
     if (CanvasScene* hub = hub_.live()) {
         hub->ObjsManage(true, gameObject());
-        if (eng::Object* panel = hub->gameObject()->child(0)) {
-            panel->SendMessage("OnSysUIShow", true);
-            covered_ = true;
-        }
+        close_.Cover(hub->gameObject()->child(0));
     } else {
         eng::Log::Warning("ddd Instructions: no CanvasScene at the root of " + gameObject()->ToString());
     }
@@ -50,23 +47,12 @@ eng::Routine Instructions::Start2() {
         content->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, text->rectTransform()->rect().height);
 }
 
-void Instructions::Release() {
-    if (closed_) return;
-    closed_ = true;
-    CanvasScene* hub = hub_.live();
-    if (!hub) return;
-    hub->LeavePanel(gameObject(), covered_);
-    covered_ = false;
-}
-
 void Instructions::OnClose() {
-    if (closed_) return;
-    Release();
-    eng::Destroy(gameObject());
+    if (close_.CloseAll(hub_.live(), gameObject())) eng::Destroy(gameObject());
 }
 
 void Instructions::OnDisable() {
-    if (!IsAlive() && started()) Release();
+    if (!IsAlive() && started()) close_.CloseAll(hub_.live(), gameObject());
 }
 
 }  // namespace qm

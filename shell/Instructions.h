@@ -14,6 +14,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "shell/CanvasScene.h"
 
 namespace eng {
 class RectTransform;
@@ -21,8 +22,6 @@ class Text;
 }  // namespace eng
 
 namespace qm {
-
-class CanvasScene;
 
 class Instructions : public eng::Component {
     QM_COMPONENT(Instructions, eng::Component)
@@ -48,11 +47,9 @@ public:
 
 private:
     eng::Routine Start2();
-    void Release();
 
     eng::Ref<CanvasScene> hub_;
-    bool closed_ = false;
-    bool covered_ = false;
+    PanelClose close_;  // on the stack, covering child 0 of the scene canvas
 };
 
 }  // namespace qm

@@ -14,16 +14,12 @@
 namespace qm {
 
 void ItemInfoCard::Init() {
-    if (inited_ || closed_) return;
+    if (inited_ || close_.closed()) return;
     inited_ = true;
-    eng::Object* root = transform()->root()->gameObject();
-    canScr = root->GetComponent<CanvasScene>();
+    canScr = CanvasScene::Of(this);
     if (CanvasScene* hub = canScr.live()) {
         hub->ObjsManage(true, gameObject());
-        if (isCoverPanel) {
-            if (eng::Object* panel = root->child(0)) panel->SendMessage("OnSysUIShow", true);
-            covered_ = true;
-        }
+        if (isCoverPanel) close_.Cover(hub->gameObject()->child(0));
     } else {
         eng::Log::Warning("ddd ItemInfoCard.Init(): no CanvasScene at the root of " + gameObject()->ToString());
     }
@@ -32,24 +28,13 @@ void ItemInfoCard::Init() {
     if (eng::Object* sample = SampleResTextG.live()) sample->SetActive(true);
 }
 
-void ItemInfoCard::Release() {
-    if (closed_) return;
-    closed_ = true;
-    CanvasScene* hub = canScr.live();
-    if (!hub) return;
-    hub->LeavePanel(gameObject(), covered_);
-    covered_ = false;
-}
-
 void ItemInfoCard::OnClose() {
-    if (closed_) return;
-    Release();
-    eng::Destroy(gameObject());
+    if (close_.CloseAll(canScr.live(), gameObject())) eng::Destroy(gameObject());
 }
 
 void ItemInfoCard::OnDisable() {
     // Destroyed without its close: still leave the stack and answer the cover.
-    if (!IsAlive() && inited_) Release();
+    if (!IsAlive() && inited_) close_.CloseAll(canScr.live(), gameObject());
 }
 
 void ItemInfoCard::OnClick3() {

@@ -7,10 +7,9 @@
 #pragma once
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "shell/CanvasScene.h"
 
 namespace qm {
-
-class CanvasScene;
 
 class ItemInfoCard : public eng::Component {
     QM_COMPONENT(ItemInfoCard, eng::Component)
@@ -39,11 +38,8 @@ public:
     void OnDisable() override;
 
 private:
-    void Release();  // takes the card off the stack and answers its cover, once
-
     bool inited_ = false;
-    bool closed_ = false;
-    bool covered_ = false;  // "OnSysUIShow" true was sent
+    PanelClose close_;  // on the stack, covering child 0 of the scene canvas when a covering card
 };
 
 }  // namespace qm

@@ -46,11 +46,6 @@ void SettingsScr::Bind(eng::ClassBinder<SettingsScr>& b) {
         .Method("QuitApp", &SettingsScr::QuitApp);
 }
 
-CanvasScene* SettingsScr::Hub() const {
-    if (CanvasScene* hub = hub_.live()) return hub;
-    return transform()->root()->gameObject()->GetComponent<CanvasScene>();
-}
-
 void SettingsScr::Awake() {
     // The two account labels are Chinese keys too; with the language flag off they take their entries,
     // and the label follows once they arrive.
@@ -69,13 +64,10 @@ void SettingsScr::Start() {
         if (eng::Prefs::HasKey(kBadgeKey)) eng::Destroy(badge);
         else badge->SetActive(true);
     }
-    hub_ = transform()->root()->gameObject()->GetComponent<CanvasScene>();
+    hub_ = CanvasScene::Of(this);
     if (CanvasScene* hub = hub_.live()) {
         hub->ObjsManage(true, gameObject());
-        if (eng::Object* panel = hub->gameObject()->child(0)) {
-            panel->SendMessage("OnSysUIShow", true);
-            covered_ = true;
-        }
+        close_.Cover(hub->gameObject()->child(0));
     } else {
         eng::Log::Warning("ddd SettingsScr: no CanvasScene at the root of " + gameObject()->ToString());
     }
@@ -124,7 +116,7 @@ void SettingsScr::loginSucceed(std::string pn) {
         SetLabel(true);
         return;
     }
-    if (CanvasScene* hub = Hub()) hub->gameObject()->SendMessage("OnLoadScenes", std::string("SceneMR_PS"));
+    if (CanvasScene* hub = CanvasScene::Of(this)) hub->gameObject()->SendMessage("OnLoadScenes", std::string("SceneMR_PS"));
     else eng::Log::Warning("ddd SettingsScr.loginSucceed(): no CanvasScene; SceneMR_PS not reloaded");
 }
 
@@ -142,7 +134,7 @@ void SettingsScr::NoButtonOpenMenu() {
 void SettingsScr::OnOpenUserAgreement() { Open(PrivacyPolicyPre, transform(), "OnOpenUserAgreement"); }
 
 void SettingsScr::OnContactUs() {
-    CanvasScene* hub = Hub();
+    CanvasScene* hub = CanvasScene::Of(this);
     if (!hub) {
         eng::Log::Warning("ddd SettingsScr.OnContactUs(): no CanvasScene; the contact form is not opened");
         return;
@@ -178,24 +170,13 @@ void SettingsScr::OpenICPLink() {
 
 // ---- Closing ----
 
-void SettingsScr::Release() {
-    if (closed_) return;
-    closed_ = true;
-    CanvasScene* hub = hub_.live();
-    if (!hub) return;
-    hub->LeavePanel(gameObject(), covered_);
-    covered_ = false;
-}
-
 void SettingsScr::OnClose() {
-    if (closed_) return;
-    Release();
-    eng::Destroy(gameObject());
+    if (close_.CloseAll(hub_.live(), gameObject())) eng::Destroy(gameObject());
 }
 
 void SettingsScr::OnDisable() {
     // Destroyed without its close: still leave the stack and uncover the panel.
-    if (!IsAlive() && started()) Release();
+    if (!IsAlive() && started()) close_.CloseAll(hub_.live(), gameObject());
 }
 
 void SettingsScr::QuitApp() { eng::Application::Quit(); }

@@ -19,6 +19,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Value.h"
+#include "shell/CanvasScene.h"
 
 namespace eng {
 class Text;
@@ -26,7 +27,6 @@ class Text;
 
 namespace qm {
 
-class CanvasScene;
 
 class SettingsScr : public eng::Component {
     QM_COMPONENT(SettingsScr, eng::Component)
@@ -86,16 +86,13 @@ public:
     void OnDisable() override;
 
 private:
-    CanvasScene* Hub() const;
     void SetLabel(bool accountSettings);
     // Instantiates a template by path under `parent`, or logs and returns null when the build lacks it.
     eng::Object* Open(const eng::TemplateRef& pre, eng::Transform* parent, const char* who);
-    void Release();  // leaves the stack and answers the cover, once
 
     eng::Ref<CanvasScene> hub_;
+    PanelClose close_;         // on the stack, covering child 0 of the scene canvas
     bool labelReady_ = false;  // Start has set the label
-    bool closed_ = false;
-    bool covered_ = false;
     bool showsAccountSettings_ = false;
 };
 

@@ -131,6 +131,79 @@ protected:
     Hub h;
 };
 
+// ---- Finding the hub, and the close step ----
+
+// Records the cover messages a receiver gets.
+class CoverProbe : public eng::Component {
+    QM_COMPONENT(CoverProbe, eng::Component)
+public:
+    static void Bind(eng::ClassBinder<CoverProbe>& b) { b.Method("OnSysUIShow", &CoverProbe::OnSysUIShow); }
+    std::vector<bool> shown;
+    void OnSysUIShow(bool show) { shown.push_back(show); }
+};
+
+TEST_F(HubTest, OfFollowsTheReachOfEachKindOfComponent) {
+    using Reach = CanvasScene::Reach;
+    Object* screen = Object::CreateUI("Screen", Object::CreateUI("Panel", h.root));
+    Object* world = Object::Create("WorldPanel", h.canvasWorld->gameObject());
+    Object* stray = Object::Create("Stray");
+    h.canvasWorld->canSceneScr = h.hub;
+    struct Case {
+        const char* what;
+        Object* o;
+        Reach reach;
+        CanvasScene* want;
+    } cases[] = {
+        {"screen panel", screen, Reach::Root, h.hub},
+        {"screen panel, world reach", screen, Reach::World, h.hub},
+        {"world panel, root reach", world, Reach::Root, nullptr},
+        {"world panel through its canvas", world, Reach::World, h.hub},
+        {"stray object", stray, Reach::World, nullptr},
+        {"stray object by name", stray, Reach::Named, h.hub},
+        {"no component", nullptr, Reach::Root, nullptr},
+        {"no component by name", nullptr, Reach::Named, h.hub},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CanvasScene::Of(c.o ? c.o->transform() : nullptr, c.reach), c.want);
+    }
+    h.canvasWorld->canSceneScr = nullptr;
+    EXPECT_EQ(CanvasScene::Of(world->transform(), Reach::World), nullptr);
+}
+
+TEST_F(HubTest, PanelCloseLeavesAndLiftsOnceHoweverOftenItRuns) {
+    Object* receiver = Object::CreateUI("Receiver", h.root);
+    auto* probe = receiver->AddComponent<CoverProbe>();
+    Object* panel = Object::CreateUI("Panel", h.root);
+    Object* other = Object::CreateUI("Other", h.root);
+    h.hub->ObjsManage(true, other);
+    h.hub->ObjsManage(true, panel);
+    h.hub->ObjsManage(true, panel);  // pushed twice: one close takes one entry
+    qm::PanelClose close;
+    close.Cover(receiver);
+    EXPECT_TRUE(close.covering());
+    EXPECT_TRUE(close.CloseAll(h.hub, panel));
+    EXPECT_FALSE(close.CloseAll(h.hub, panel));
+    close.Leave(h.hub, panel);
+    close.Lift();
+    EXPECT_TRUE(close.closed());
+    EXPECT_FALSE(close.covering());
+    EXPECT_EQ(probe->shown, (std::vector<bool>{true, false}));
+    ASSERT_EQ(h.hub->tmpObjs.size(), 2u);
+    EXPECT_EQ(h.hub->tmpObjs[1].get(), panel);
+    EXPECT_FALSE(world.log().Contains("不存在的obj"));
+
+    // A cover another component put, lifted at a given receiver; a close without a hub still marks.
+    qm::PanelClose picker;
+    EXPECT_TRUE(picker.Close());
+    picker.Leave(nullptr, other);
+    picker.Lift(receiver);
+    picker.Lift(receiver);
+    EXPECT_EQ(probe->shown, (std::vector<bool>{true, false, false}));
+    picker.Leave(h.hub, other);  // the hub found later: the leave was not spent
+    EXPECT_FALSE(h.hub->IsOnStack(other));
+}
+
 // ---- Open-panel stack and back key ----
 
 TEST_F(HubTest, BackKeyClosesOnlyTheLiveTopEntry) {
