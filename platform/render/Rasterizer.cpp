@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -351,6 +352,31 @@ void RasterTri(const DrawList::Tri& tri, const DrawState& st, Image& target, Dep
                         if (Blend(dst, c) && useDepth && st.depthWrite) zrow[x - zx] = z;
                     }
                     continue;
+                }
+                if (!sample.point && stepV == 0) {
+                    // The row samples between the same two texture rows throughout: blend those once
+                    // over the texels the span reaches, then each pixel between two of them.
+                    const std::int64_t fLast = fu + stepU * (n - 1);
+                    const int k0 = Clamp(static_cast<int>(std::min(fu, fLast) >> 32), w);
+                    const int k1 = Clamp(static_cast<int>(std::max(fu, fLast) >> 32) + 1, w);
+                    if (k1 - k0 + 1 <= 2 * n + 2) {
+                        const int ya = Clamp(yRow, h), yb = Clamp(yRow + 1, h);
+                        const auto ffy = static_cast<std::uint32_t>((fv >> 24) & 255);
+                        thread_local std::vector<std::uint32_t> blended;
+                        blended.resize(static_cast<std::size_t>(k1 - k0 + 1));
+                        for (int k = k0; k <= k1; ++k)
+                            blended[k - k0] = Lerp32(Load(base, w, k, ya), Load(base, w, k, yb), ffy);
+                        const std::uint32_t* col = blended.data() - k0;
+                        for (std::int64_t x = lo; x < hi; ++x, dst += 4, z += tri.z.dx, fu += stepU) {
+                            if (useDepth && st.depthTest && z > zrow[x - zx]) continue;
+                            const int xi = static_cast<int>(fu >> 32);
+                            const auto ffx = static_cast<std::uint32_t>((fu >> 24) & 255);
+                            std::uint32_t c = Lerp32(col[Clamp(xi, w)], col[Clamp(xi + 1, w)], ffx);
+                            if (tinted) c = Tint(c, tint);
+                            if (Blend(dst, c) && useDepth && st.depthWrite) zrow[x - zx] = z;
+                        }
+                        continue;
+                    }
                 }
                 for (std::int64_t x = lo; x < hi; ++x, dst += 4, z += tri.z.dx, fu += stepU, fv += stepV) {
                     if (useDepth && st.depthTest && z > zrow[x - zx]) continue;
