@@ -29,10 +29,10 @@ public:
     void OnRenderImage(eng::RenderTexture* src, eng::RenderTexture* dst) override;
 
     // Sets the material's parameters and draws the distortion of `src` straight into `rect` of `target`
-    // (clipped to it), so that the last effect of an eye can write the eye's rectangle itself. False,
-    // with nothing drawn, when the lens warp cannot stand in for the material (no material, another
-    // shader, an unsupported one, no source, or `src` being `target`): call OnRenderImage then.
-    bool RenderInto(const eng::Texture* src, eng::Image& target, const eng::PixelRect& rect);
+    // (clipped to it): the renderer asks this of an eye's last effect, saving a temporary and a copy.
+    // False, with nothing drawn, when the lens warp cannot stand in for the material (no material,
+    // another shader, an unsupported one, no source, or `src` being `target`): OnRenderImage runs then.
+    bool RenderInto(const eng::Texture* src, eng::Image& target, const eng::PixelRect& rect) override;
 
 private:
     bool warned_ = false;
