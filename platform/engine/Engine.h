@@ -127,8 +127,9 @@ public:
 
     // ---- Destroy ----
     // Marks the thing (an object with its subtree, a component, or an asset such as a texture) dead at
-    // once, runs the disable callbacks, and frees it at the end-of-frame sweep, where the destroy
-    // callbacks run. Twice is harmless. A delay schedules the destroy.
+    // once, runs the disable callbacks (in tree order), and frees it at the end-of-frame sweep, where the
+    // destroy callbacks run; an object that a disable callback moves out of the subtree is freed all the
+    // same, where it is. Twice is harmless. A delay schedules the destroy.
     void Destroy(EngineObject* thing, float delaySeconds = 0.f);
     // Takes ownership of an asset (texture, material...) so Destroy and the sweep can free it.
     template <class T>
