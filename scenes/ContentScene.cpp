@@ -8,7 +8,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "resources/Prefabs/Kit.h"
+#include "media/library/NextPathScr.h"
 #include "media/playback/EventPanelBase.h"
+#include "online/gyroscope_Y.h"
+#include "platform/engine/Resources.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Slider.h"
 #include "shell/CanvasScene.h"
@@ -16,6 +19,29 @@
 #include "shell/Screenshots.h"
 
 namespace qm::scenes {
+
+eng::Object* AddPanelObject(eng::Object* root) {
+    eng::Object* panelObj = kit::FullScreen("EventPanel", root);
+    eng::Object* keeper = eng::Object::CreateUI("NextPath", panelObj);
+    keeper->AddComponent<NextPathScr>();
+    keeper->AddComponent<gyroscope_Y>()->isStratC = true;  // the scene itself is a reported feature
+    return panelObj;
+}
+
+void SetPanelBase(EventPanelBase* panel, eng::Object* root, CanvasScene* hub) {
+    panel->canSceScr = hub;
+    panel->CanvasCameraT = root->transform();
+    panel->SelectingAlbumTypePre = eng::Resources::Load("Prefabs/SelectingAlbumType");
+    panel->fastForwardPre = eng::Resources::Load("Prefabs/fastForward");
+}
+
+eng::Object* AddTapImage(eng::Object* panelObj, EventPanelBase* panel) {
+    eng::Object* tap = kit::FullScreen("EventPanelBut", panelObj);
+    auto* image = kit::Fill(tap, eng::Color::clear());
+    tap->AddComponent<eng::Button>()->onClick.AddPersistentListener(panel, "OnDoubleClick");
+    panel->_EventPanelBut = image;
+    return tap;
+}
 
 void AddSlotAnchors(eng::Object* world, CanvasScene* hub) {
     // Single in the middle, A left, B right.

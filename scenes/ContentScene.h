@@ -14,6 +14,14 @@ class InitSet;
 
 namespace scenes {
 
+// The playback panel's object under the hub's `root` (its child 0, made first): stretched, with the
+// next/previous keeper and the usage report at its own child 0.
+eng::Object* AddPanelObject(eng::Object* root);
+// The fields every playback panel gets: the hub, the overlay parent, the picker and fast-seek templates.
+void SetPanelBase(EventPanelBase* panel, eng::Object* root, CanvasScene* hub);
+// The tap-catching image under everything else of the panel (taps and drags on the empty view), set as
+// the panel's _EventPanelBut; returns its object for the panel's own tap component.
+eng::Object* AddTapImage(eng::Object* panelObj, EventPanelBase* panel);
 // The slot anchors (single, A, B), the A|B and A/B border markers and the gaze marker, under `world`.
 void AddSlotAnchors(eng::Object* world, CanvasScene* hub);
 // InitSet with the configuration, the menu opener with its badge, the three open-menu areas, the

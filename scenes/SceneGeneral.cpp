@@ -1,11 +1,9 @@
 // "SceneGeneral": the flat viewing scene. Its screen-space root "CanvasScene" carries the hub, the
 // per-scene start-up and the update check; child 0 is the flat playback panel with three screen slots
 // (single, A, B). The world canvas holds the slot anchors and the gaze markers.
-#include "media/library/NextPathScr.h"
 #include "media/playback/EventPanel.h"
 #include "media/playback/_EventPanel.h"
 #include "online/ComBoScript.h"
-#include "online/gyroscope_Y.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
@@ -96,27 +94,11 @@ void BuildWorld(CanvasScene* hub, EventPanel* panel) {
 }
 
 EventPanel* BuildPanel(eng::Object* root, CanvasScene* hub) {
-    eng::Object* panelObj = eng::Object::CreateUI("EventPanel", root);
-    kit::Stretch(panelObj);
-    // Child 0 of the panel: the next/previous keeper and the usage report.
-    eng::Object* keeper = eng::Object::CreateUI("NextPath", panelObj);
-    keeper->AddComponent<NextPathScr>();
-    keeper->AddComponent<gyroscope_Y>()->isStratC = true;  // the scene itself is a reported feature
-
+    eng::Object* panelObj = AddPanelObject(root);
     auto* panel = panelObj->AddComponent<EventPanel>();
-    panel->canSceScr = hub;
-    panel->CanvasCameraT = root->transform();
-    panel->SelectingAlbumTypePre = eng::Resources::Load("Prefabs/SelectingAlbumType");
-    panel->fastForwardPre = eng::Resources::Load("Prefabs/fastForward");
+    SetPanelBase(panel, root, hub);
     panel->ChromaKeyMat = eng::ChromaKeyShader::CreateMaterial();
-
-    // The tap-catching image under everything else: taps and drags on the empty view.
-    eng::Object* tap = eng::Object::CreateUI("EventPanelBut", panelObj);
-    kit::Stretch(tap);
-    auto* tapImage = kit::Fill(tap, eng::Color::clear());
-    tap->AddComponent<eng::Button>()->onClick.AddPersistentListener(panel, "OnDoubleClick");
-    tap->AddComponent<_EventPanel>()->ep = panel;
-    panel->_EventPanelBut = tapImage;
+    AddTapImage(panelObj, panel)->AddComponent<_EventPanel>()->ep = panel;
 
     eng::Object* single = kit::Element("SingleScreen", panelObj, {0, 0}, {1920, kScreenH});
     panel->SingleScreenRecT = single->rectTransform();

@@ -12,11 +12,9 @@
 //   VrModeController (starts or stops the XR facility)
 #include <string>
 
-#include "media/library/NextPathScr.h"
 #include "media/playback/EventPanel3D.h"
 #include "media/playback/_EventPanel3D.h"
 #include "online/ComBoScript.h"
-#include "online/gyroscope_Y.h"
 #include "platform/device/XRFacility.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
@@ -137,18 +135,10 @@ void BuildPanel(eng::Object* root, CanvasScene* hub) {
     // Each eye renderer sits on its own layer, so that each eye camera can leave out the other's.
     constexpr int kLeftEyeLayer = 8, kRightEyeLayer = 9;
 
-    eng::Object* panelObj = eng::Object::CreateUI("EventPanel", root);
-    kit::Stretch(panelObj);
-    // Child 0 of the panel: the next/previous keeper and the usage report.
-    eng::Object* keeper = eng::Object::CreateUI("NextPath", panelObj);
-    keeper->AddComponent<NextPathScr>();
-    keeper->AddComponent<gyroscope_Y>()->isStratC = true;  // the scene itself is a reported feature
+    eng::Object* panelObj = AddPanelObject(root);
     auto* panel = panelObj->AddComponent<EventPanel3D>();
-    panel->canSceScr = hub;
-    panel->CanvasCameraT = root->transform();
+    SetPanelBase(panel, root, hub);
     panel->isGeneralLR = true;
-    panel->SelectingAlbumTypePre = eng::Resources::Load("Prefabs/SelectingAlbumType");
-    panel->fastForwardPre = eng::Resources::Load("Prefabs/fastForward");
 
     // The eye meshes: a quad of the given aspect (width / height, height 1) showing the uv rectangle.
     auto eyeMesh = [](const std::string& name, float aspect, eng::Vector2 uvMin, eng::Vector2 uvMax) {
@@ -224,13 +214,7 @@ void BuildPanel(eng::Object* root, CanvasScene* hub) {
     feed->SetActive(false);
     panel->WebCamTextureG = feed;
 
-    // The tap-catching image under everything else: taps and drags on the empty view.
-    eng::Object* tap = eng::Object::CreateUI("EventPanelBut", panelObj);
-    kit::Stretch(tap);
-    auto* tapImage = kit::Fill(tap, eng::Color::clear());
-    tap->AddComponent<eng::Button>()->onClick.AddPersistentListener(panel, "OnDoubleClick");
-    tap->AddComponent<_EventPanel3D>()->ep3D = panel;
-    panel->_EventPanelBut = tapImage;
+    AddTapImage(panelObj, panel)->AddComponent<_EventPanel3D>()->ep3D = panel;
 
     // The holders of A and B with their empty-screen hints, one in each half of the view.
     eng::Object* holders = kit::Element("ScreenABUI", panelObj, {0, 0}, {1920, 1080});

@@ -7,7 +7,6 @@
 // The strip is the content of a sideways scroll view and carries ScrollViewPatch; it is exactly as tall
 // as the view, so the patch's own vertical range is the single position 0 and drags go to the view.
 #include <string>
-#include <vector>
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Resources.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "resources/Prefabs/Kit.h"
+#include "resources/Prefabs/SceneTiles.h"
 #include "shell/LoadScenes.h"
 #include "shell/LocRect.h"
 #include "shell/ScrollViewPatch.h"
@@ -28,30 +28,9 @@ namespace {
 using eng::Object;
 using eng::Vector2;
 
-struct Tile {
-    const char* scene;     // short name: the tile's object name
-    const char* caption;
-    const char* card;      // the information card, or null
-    eng::Color color;
-};
-
-const std::vector<Tile>& Tiles() {
-    static const std::vector<Tile> tiles = {
-        {"General", "普通场景", nullptr, {0.20f, 0.36f, 0.62f, 1}},
-        {"GeneralLR", "3D立体场景", "Prefabs/ItemInfoCard_GeneralLR", {0.34f, 0.26f, 0.60f, 1}},
-        {"MR", "混合现实", "Prefabs/ItemInfoCard_MR", {0.16f, 0.50f, 0.42f, 1}},
-        {"MR_PS", "人像抠图", nullptr, {0.58f, 0.32f, 0.22f, 1}},
-        {"BlackHole", "黑洞", nullptr, {0.12f, 0.12f, 0.20f, 1}},
-        {"CitySquare", "城市广场", nullptr, {0.40f, 0.44f, 0.30f, 1}},
-        {"Cinema", "电影院", nullptr, {0.50f, 0.18f, 0.20f, 1}},
-        {"Panorama", "全景", nullptr, {0.22f, 0.42f, 0.56f, 1}},
-    };
-    return tiles;
-}
-
 constexpr float kTileW = 380, kTileH = 500, kGap = 30;
 
-void AddTile(Object* content, LoadScenes* list, const Tile& t, int index) {
+void AddTile(Object* content, LoadScenes* list, const kit::SceneTile& t, int index) {
     const Style& s = Style::Get();
     Object* o = eng::Object::CreateUI(t.scene, content);
     auto* rt = o->rectTransform();
@@ -97,7 +76,7 @@ Object* BuildLoadScenePanelUI() {
 
     Object* content = eng::Object::CreateUI("Content", view);
     auto* crt = content->rectTransform();
-    const int n = static_cast<int>(Tiles().size());
+    const int n = static_cast<int>(kit::kSceneTiles.size());
     crt->SetAnchors({0, 0}, {0, 1});
     crt->SetPivot({0, 0.5f});
     crt->SetSizeDelta({kGap + n * (kTileW + kGap), 0});
@@ -106,7 +85,7 @@ Object* BuildLoadScenePanelUI() {
     scroll->viewport = view->rectTransform();
     auto* patch = content->AddComponent<ScrollViewPatch>();
     patch->scrollViewMy = scroll;
-    for (int i = 0; i < n; ++i) AddTile(content, list, Tiles()[i], i);
+    for (int i = 0; i < n; ++i) AddTile(content, list, kit::kSceneTiles[i], i);
 
     kit::PushButton("ContactButton", box, "联系我们", {-300, -385}, {320, 90}, s.fontBody)->onClick.AddPersistentListener(list, "OnContactUs");
     kit::PushButton("StoreButton", box, "去应用商店", {300, -385}, {320, 90}, s.fontBody)->onClick.AddPersistentListener(patch, "OtherLink");

@@ -6,7 +6,6 @@
 // the vertical axis toward the middle, so the rows wrap round the viewer; the flat scene has the grid
 // lay them out square to the view (LoadScenesWorld_Content). The content carries a box behind the
 // tiles: a click between tiles still meets the list, so it neither closes the menu nor falls through.
-#include <iterator>
 #include <string>
 
 #include "platform/engine/BoxCollider.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "resources/Prefabs/Kit.h"
+#include "resources/Prefabs/SceneTiles.h"
 #include "shell/LoadScenes.h"
 #include "shell/LoadScenesWorld_Content.h"
 #include "vrview/VRBoxButtonsU.h"
@@ -29,23 +29,13 @@ namespace {
 using eng::Object;
 using eng::Vector2;
 
-struct Tile {
-    const char* scene;  // short name: the tile's object name
-    const char* caption;
-};
-
-const Tile kTiles[] = {
-    {"General", "普通场景"}, {"GeneralLR", "3D立体场景"}, {"MR", "混合现实"}, {"MR_PS", "人像抠图"},
-    {"BlackHole", "黑洞"},   {"CitySquare", "城市广场"},  {"Cinema", "电影院"}, {"Panorama", "全景"},
-};
-
 constexpr int kColumns = 4;
 const Vector2 kTile{200, 150};
 const Vector2 kSpacing{20, 20};
 constexpr float kTurnPerColumn = 10;  // degrees about y, outer columns turned most
 
 Object* BuildLoadScenesWorld() {
-    const int n = static_cast<int>(std::size(kTiles));
+    const int n = static_cast<int>(kit::kSceneTiles.size());
     const int rows = (n + kColumns - 1) / kColumns;
     const Vector2 contentSize{kColumns * kTile.x + (kColumns - 1) * kSpacing.x, rows * kTile.y + (rows - 1) * kSpacing.y};
 
@@ -76,8 +66,8 @@ Object* BuildLoadScenesWorld() {
         const Vector2 pos{-contentSize.x / 2 + kTile.x / 2 + col * (kTile.x + kSpacing.x),
                           contentSize.y / 2 - kTile.y / 2 - row * (kTile.y + kSpacing.y)};
         // A click sends the tile's own transform: its name is the scene's.
-        Object* o = kit::WorldButton<VRBoxButtonsUSendTransform>(kTiles[i].scene, content, pos, kTile, root, "OnLoadScenes",
-                                                                 kTiles[i].caption, s.fontWorldTitle)
+        Object* o = kit::WorldButton<VRBoxButtonsUSendTransform>(kit::kSceneTiles[i].scene, content, pos, kTile, root, "OnLoadScenes",
+                                                                 kit::kSceneTiles[i].caption, s.fontWorldTitle)
                         ->gameObject();
         o->transform()->SetLocalEulerAngles({0, (col - (kColumns - 1) / 2.f) * kTurnPerColumn, 0});
     }
