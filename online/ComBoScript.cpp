@@ -75,7 +75,7 @@ eng::Routine ComBoScript::HandleUpdate() {
     co_await eng::WaitForSeconds(0.05f);
     co_await eng::WaitForEndOfFrame();
 
-    CanvasScene* hub = gameObject()->GetComponent<CanvasScene>();
+    CanvasScene* hub = CanvasScene::Of(this);  // on the scene canvas itself
     if (!hub) {
         eng::Log::Warning("ddd ComBoScript.HandleUpdate(): no CanvasScene beside it; no update check");
         co_return;

@@ -105,7 +105,7 @@ eng::Routine ContactUsScr::contact_us() {
         ShowIndicator(false);
     } else {
         Prompt(req->text());
-        LeaveStack();
+        close_.CloseAll(CanvasScene::Of(this), gameObject());
         eng::Destroy(gameObject(), 0.5f);
     }
     req->Dispose();
@@ -117,25 +117,16 @@ void ContactUsScr::OnCopyEmail() {
 }
 
 void ContactUsScr::OnClose() {
-    if (leftStack_) return;
-    LeaveStack();
-    eng::Destroy(gameObject());
+    if (close_.CloseAll(CanvasScene::Of(this), gameObject())) eng::Destroy(gameObject());
 }
 
-CanvasScene* ContactUsScr::Hub() const { return transform()->root()->gameObject()->GetComponent<CanvasScene>(); }
-
 void ContactUsScr::Prompt(const std::string& text) {
-    if (CanvasScene* hub = Hub()) hub->OnPromptMsgButton(text);
+    if (CanvasScene* hub = CanvasScene::Of(this)) hub->OnPromptMsgButton(text);
     else eng::Log::Warning("ddd ContactUsScr: no CanvasScene; prompt not shown: " + text);
 }
 
 void ContactUsScr::ShowIndicator(bool show) {
     if (eng::Object* indicator = gameObject()->child(1)) indicator->SetActive(show);
-}
-
-void ContactUsScr::LeaveStack() {
-    leftStack_ = true;
-    if (CanvasScene* hub = Hub()) hub->ObjsManage(false, gameObject());
 }
 
 }  // namespace qm

@@ -11,14 +11,13 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
+#include "shell/CanvasScene.h"
 
 namespace eng {
 class InputField;
 }
 
 namespace qm {
-
-class CanvasScene;
 
 class ContactUsScr : public eng::Component {
     QM_COMPONENT(ContactUsScr, eng::Component)
@@ -51,12 +50,10 @@ public:
 
 private:
     eng::Routine contact_us();
-    CanvasScene* Hub() const;
     void Prompt(const std::string& text);
     void ShowIndicator(bool show);
-    void LeaveStack();
 
-    bool leftStack_ = false;
+    PanelClose close_;  // stacked by whoever opens the form; a sent form leaves before its delayed destroy
 };
 
 }  // namespace qm

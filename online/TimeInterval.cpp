@@ -29,7 +29,7 @@ void TimeInterval::OnStarClick(int inx) {
         eng::Prefs::SetInt(ComBoScript::kStarKey, inx);
         eng::Destroy(gameObject(), 0.5f);
         eng::Transform* canvas = transform()->root();
-        CanvasScene* hub = canvas->gameObject()->GetComponent<CanvasScene>();
+        CanvasScene* hub = CanvasScene::Of(this);
         if (eng::Object* form = eng::Resources::Instantiate(ContactUsPre, canvas)) {
             if (hub) hub->ObjsManage(true, form);
             else eng::Log::Warning("ddd TimeInterval.OnStarClick(): no CanvasScene; the contact form is not on the stack");

@@ -17,7 +17,7 @@ void gyroscope_Y::Bind(eng::ClassBinder<gyroscope_Y>& b) {
 void gyroscope_Y::Start() { StartCoroutine(Start2()); }
 
 eng::Routine gyroscope_Y::Start2() {
-    canScr = transform()->root()->gameObject()->GetComponent<CanvasScene>();
+    canScr = CanvasScene::Of(this);
     if (!isStratC) co_return;
     co_await eng::WaitForSeconds(5.f);
     co_await eng::WaitForEndOfFrame();
@@ -40,7 +40,7 @@ void gyroscope_Y::CalibrateY2() {
 eng::Routine gyroscope_Y::AnaStability() {
     co_await eng::WaitForEndOfFrame();
     CanvasScene* hub = canScr.live();
-    if (!hub) hub = transform()->root()->gameObject()->GetComponent<CanvasScene>();
+    if (!hub) hub = CanvasScene::Of(this);
     if (!hub || hub->getObjs()) {
         if (!hub) eng::Log::Warning("ddd gyroscope_Y.AnaStability(): no CanvasScene; no report");
         isAnaY = false;

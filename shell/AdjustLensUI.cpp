@@ -59,13 +59,9 @@ void AdjustLensUI::OnRetry() {
 }
 
 void AdjustLensUI::OnClose() {
-    if (closed_ || !IsAlive()) return;
-    closed_ = true;
-    if (CanvasScene* hub = cSceneScr.live())
-        hub->ObjsManage(false, gameObject());
-    else if (auto* root = transform()->root()->gameObject()->GetComponent<CanvasScene>())
-        root->ObjsManage(false, gameObject());
-    eng::Destroy(gameObject());
+    if (!IsAlive()) return;
+    CanvasScene* hub = cSceneScr.live();
+    if (close_.CloseAll(hub ? hub : CanvasScene::Of(this), gameObject())) eng::Destroy(gameObject());
 }
 
 void AdjustLensUI::ShowValue() {

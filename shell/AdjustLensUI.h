@@ -8,6 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "shell/CanvasScene.h"
 
 namespace eng {
 class Slider;
@@ -16,7 +17,6 @@ class Text;
 
 namespace qm {
 
-class CanvasScene;
 
 // The general number form of the current culture: the shortest text that reads back as the same
 // float ("1", "0.8333333", "1.25"). Shared by the adjustment panels.
@@ -45,7 +45,7 @@ public:
 
 private:
     void ShowValue();
-    bool closed_ = false;
+    PanelClose close_;  // stacked by the hub that opens it
 };
 
 }  // namespace qm

@@ -84,11 +84,9 @@ void BrightnessAdjUI::OnChangeBrightness() {
 }
 
 void BrightnessAdjUI::OnClose() {
-    if (closed_ || !IsAlive()) return;
-    closed_ = true;
+    if (!IsAlive() || !close_.CloseAll(CanvasScene::Of(this), gameObject())) return;
     if (isChangeBri)
         if (eng::Slider* s = sli_Brightness.live()) eng::Prefs::SetFloat("Screenbrightness", s->value());
-    if (auto* hub = transform()->root()->gameObject()->GetComponent<CanvasScene>()) hub->ObjsManage(false, gameObject());
     eng::Destroy(gameObject());
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "shell/CanvasScene.h"
 
 namespace eng {
 class Slider;
@@ -39,7 +40,7 @@ public:
 
 private:
     eng::Slider* ColourSlider(int inx) const;
-    bool closed_ = false;
+    PanelClose close_;  // stacked by the hub that opens it
 };
 
 }  // namespace qm

@@ -10,23 +10,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 #include "shell/CanvasScene.h"
-#include "vrview/CanvasWorld.h"
 
 namespace qm {
-
-namespace {
-
-eng::Object* RootOf(const eng::Object* o) { return o->transform()->root()->gameObject(); }
-
-}  // namespace
-
-CanvasScene* SceneHubOf(eng::Object* o) {
-    if (!o) return nullptr;
-    eng::Object* root = RootOf(o);
-    if (root->name() == "CanvasScene") return root->GetComponent<CanvasScene>();
-    if (CanvasWorld* w = root->GetComponent<CanvasWorld>()) return w->canSceneScr.live();
-    return nullptr;
-}
 
 void LoadScenes::Bind(eng::ClassBinder<LoadScenes>& b) {
     b.Method("OnLoadScenes", &LoadScenes::OnLoadScenes)
@@ -35,11 +20,6 @@ void LoadScenes::Bind(eng::ClassBinder<LoadScenes>& b) {
         .Method("OnClose", &LoadScenes::OnClose)
         .Method("OnContactUs", &LoadScenes::OnContactUs)
         .Method("OtherLink", &LoadScenes::OtherLink);
-}
-
-CanvasScene* LoadScenes::RootHub() const {
-    eng::Object* root = RootOf(gameObject());
-    return root->name() == "CanvasScene" ? root->GetComponent<CanvasScene>() : nullptr;
 }
 
 // ---- Scene switch ----
@@ -54,7 +34,7 @@ void LoadScenes::OnLoadScenes(eng::Transform* msgT) {
         eng::Log::Error("ddd LoadScenes.OnLoadScenes(): no scene " + scene + " in this build");
         return;
     }
-    CanvasScene* hub = SceneHubOf(gameObject());
+    CanvasScene* hub = CanvasScene::Of(this, CanvasScene::Reach::World);
     if (!hub) {
         eng::Log::Warning("ddd LoadScenes.OnLoadScenes(): no scene canvas for " + scene);
         return;
@@ -75,7 +55,7 @@ void LoadScenes::DisNewG() {
 // ---- Small menu and contact form ----
 
 eng::Object* LoadScenes::OpenOverlay(const eng::TemplateRef& pre, const char* what) {
-    CanvasScene* hub = RootHub();
+    CanvasScene* hub = CanvasScene::Of(this);
     if (!hub) {
         eng::Log::Warning(std::string("ddd LoadScenes: no CanvasScene at the root; ") + what + " not opened");
         return nullptr;
@@ -103,7 +83,7 @@ void LoadScenes::CloseOverlays(CanvasScene* hub) {
         eng::Object* o = it->live();
         if (!o || !hub || !hub->IsOnStack(o)) continue;
         o->SendMessage("OnClose");
-        while (hub->IsOnStack(o)) hub->ObjsManage(false, o);
+        while (hub->IsOnStack(o)) hub->LeaveStack(o);
     }
 }
 
@@ -111,31 +91,28 @@ void LoadScenes::CloseOverlays(CanvasScene* hub) {
 
 void LoadScenes::ReleaseCover(CanvasScene* hub) {
     if (isWorld || !hub) return;
-    if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
-    eng::Object* root = hub->gameObject();
-    if (eng::Object* panel = root->child(0)) panel->SendMessage("OnSysUIShow", false);
-    root->SendMessage("OnGyrPause", false);
+    close_.Leave(hub, gameObject());
+    close_.Lift(hub->gameObject()->child(0));
+    hub->gameObject()->SendMessage("OnGyrPause", false);
 }
 
 void LoadScenes::OnClose() {
-    if (closed_) return;
-    closed_ = true;
-    CanvasScene* hub = RootHub();
+    if (!close_.Close()) return;
+    CanvasScene* hub = CanvasScene::Of(this);
     CloseOverlays(hub);
     ReleaseCover(hub);
     eng::Destroy(gameObject());
 }
 
 void LoadScenes::OnDisable() {
-    if (closed_ || IsAlive()) return;
     // Destroyed without its close (not by a scene unload, which takes the hub too): the stack is
     // cleaned and the cover answered, so the panel does not stay paused.
-    closed_ = true;
-    CanvasScene* hub = RootHub();
+    if (IsAlive() || !close_.Close()) return;
+    CanvasScene* hub = CanvasScene::Of(this);
     if (!hub || !hub->IsAlive()) return;
     for (auto& r : overlays_)
         if (eng::Object* o = r.get())
-            while (hub->IsOnStack(o)) hub->ObjsManage(false, o);
+            while (hub->IsOnStack(o)) hub->LeaveStack(o);
     overlays_.clear();
     ReleaseCover(hub);
 }

@@ -13,14 +13,13 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Value.h"
+#include "shell/CanvasScene.h"
 
 namespace eng {
 class Transform;
 }
 
 namespace qm {
-
-class CanvasScene;
 
 class LoadScenes : public eng::Component {
     QM_COMPONENT(LoadScenes, eng::Component)
@@ -52,7 +51,6 @@ public:
     void OnDisable() override;
 
 private:
-    CanvasScene* RootHub() const;  // the hub at the root of the list's hierarchy, or null
     // Opens `pre` under the list and stacks it; what it opened is closed with the list.
     eng::Object* OpenOverlay(const eng::TemplateRef& pre, const char* what);
     void CloseOverlays(CanvasScene* hub);
@@ -60,11 +58,7 @@ private:
     void ReleaseCover(CanvasScene* hub);
 
     std::vector<eng::Ref<eng::Object>> overlays_;
-    bool closed_ = false;
+    PanelClose close_;  // the screen variant: stacked by the menu, which covered child 0 of the scene canvas
 };
-
-// The hub of the scene canvas, for a component whose root is the scene canvas "CanvasScene" or the
-// world canvas; null when neither leads to one.
-CanvasScene* SceneHubOf(eng::Object* o);
 
 }  // namespace qm

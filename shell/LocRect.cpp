@@ -7,7 +7,6 @@
 #include "platform/engine/Transform.h"
 #include "shell/CanvasScene.h"
 #include "shell/ItemInfoCard.h"
-#include "shell/LoadScenes.h"
 
 namespace qm {
 
@@ -16,7 +15,7 @@ void LocRect::Start() {
 }
 
 void LocRect::OnIllustrate(eng::TemplateRef pre) {
-    CanvasScene* hub = SceneHubOf(gameObject());
+    CanvasScene* hub = CanvasScene::Of(this, CanvasScene::Reach::World);
     if (!hub) {
         eng::Log::Warning("ddd LocRect.OnIllustrate(): no scene canvas for " + gameObject()->ToString());
         return;

@@ -49,7 +49,7 @@ void Menu::Bind(eng::ClassBinder<Menu>& b) {
 
 CanvasScene* Menu::Hub() const {
     if (CanvasScene* hub = cSceneScr.live()) return hub;
-    return gameObject()->transform()->root()->gameObject()->GetComponent<CanvasScene>();
+    return CanvasScene::Of(this);
 }
 
 eng::Object* Menu::Panel() const { return EventPanelG.live(); }
@@ -283,9 +283,7 @@ void Menu::OnOpenSetting() {
 
 void Menu::OnClose() {
     // Close handlers may run twice (button and back key): only an entry still stacked is removed.
-    if (CanvasScene* hub = cSceneScr.live()) {
-        if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
-    }
+    if (CanvasScene* hub = cSceneScr.live()) hub->LeaveStack(gameObject());
     eng::Destroy(gameObject());
 }
 

@@ -31,10 +31,7 @@ void MenuLS::Start() {
 }
 
 void MenuLS::OnClose() {
-    eng::Transform* root = transform()->root();
-    if (CanvasScene* hub = root->gameObject()->GetComponent<CanvasScene>()) {
-        if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
-    }
+    if (CanvasScene* hub = CanvasScene::Of(this)) hub->LeaveStack(gameObject());
     eng::Destroy(gameObject());
 }
 

@@ -34,7 +34,7 @@ void NoButtonOpenMenuPanel::OnClick(int inx) {
 void NoButtonOpenMenuPanel::OnClose() { gameObject()->SetActive(false); }
 
 void NoButtonOpenMenuPanel::Prompt(const char* text) {
-    if (CanvasScene* hub = transform()->root()->gameObject()->GetComponent<CanvasScene>())
+    if (CanvasScene* hub = CanvasScene::Of(this))
         hub->OnPromptMsgButton(text);
     else
         eng::Log::Warning("ddd NoButtonOpenMenuPanel: no CanvasScene at the root; no prompt");

@@ -9,21 +9,14 @@
 
 namespace qm {
 
-CanvasScene* ObjsManageNull::Hub() const {
-    CanvasScene* hub = gameObject()->transform()->root()->gameObject()->GetComponent<CanvasScene>();
-    if (!hub) eng::Log::Warning("ddd ObjsManageNull: no CanvasScene at the root of " + gameObject()->ToString());
-    return hub;
-}
-
 void ObjsManageNull::OnEnable() {
-    if (CanvasScene* hub = Hub()) hub->ObjsManage(true, gameObject());
+    if (CanvasScene* hub = CanvasScene::Of(this)) hub->ObjsManage(true, gameObject());
+    else eng::Log::Warning("ddd ObjsManageNull: no CanvasScene at the root of " + gameObject()->ToString());
 }
 
 void ObjsManageNull::OnClose() {
     // Hidden some other way, the object may still be stacked; closing twice must not log a missing entry.
-    if (CanvasScene* hub = Hub()) {
-        if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
-    }
+    if (CanvasScene* hub = CanvasScene::Of(this)) hub->LeaveStack(gameObject());
     gameObject()->SetActive(false);
 }
 

@@ -17,9 +17,6 @@ public:
 
     void OnClose();
     void OnEnable() override;
-
-private:
-    CanvasScene* Hub() const;
 };
 
 }  // namespace qm

@@ -19,20 +19,15 @@ bool OperateSetting::FromSettings() const {
     return parent && parent->name() == "Settings(Clone)";
 }
 
-CanvasScene* OperateSetting::Hub() const {
-    CanvasScene* hub = transform()->root()->gameObject()->GetComponent<CanvasScene>();
-    if (!hub) eng::Log::Warning("ddd OperateSetting: no CanvasScene at the root of " + gameObject()->name());
-    return hub;
-}
-
 void OperateSetting::Start() {
     if (eng::Prefs::HasKey("operationmethod")) {
         int mark = eng::Prefs::GetInt("operationmethod") == 1 ? 0 : 1;
         if (cmgs[mark]) cmgs[mark]->SetActive(true);
     }
     if (cmgs[2]) cmgs[2]->SetActive(eng::Prefs::HasKey("bottomcursor"));
-    if (FromSettings())
-        if (CanvasScene* hub = Hub()) hub->ObjsManage(true, gameObject());
+    if (!FromSettings()) return;
+    if (CanvasScene* hub = CanvasScene::Of(this)) hub->ObjsManage(true, gameObject());
+    else eng::Log::Warning("ddd OperateSetting: no CanvasScene at the root of " + gameObject()->name());
 }
 
 void OperateSetting::ChooseMode(int inx) {
@@ -45,7 +40,7 @@ void OperateSetting::OnCM3() {
 }
 
 void OperateSetting::OnDone() {
-    if (closed_) return;
+    if (close_.closed()) return;
     if (MarkOn(0)) {
         eng::Prefs::SetInt("operationmethod", 1);
         InitSet::isVRBoxBut = false;
@@ -68,21 +63,15 @@ void OperateSetting::OnDone() {
         (start ? start->gameObject() : transform()->root()->gameObject())->SendMessage("LoadScene");
         return;
     }
-    closed_ = true;
-    CanvasScene* hub = Hub();
-    if (hub) {
-        // Off the stack before it goes, so the next back press reaches the settings screen.
-        hub->ObjsManage(false, gameObject());
-        hub->OnPromptMsgButton("设置成功，重新加载后生效！");
-    }
+    // Off the stack before it goes, so the next back press reaches the settings screen.
+    CanvasScene* hub = CanvasScene::Of(this);
+    close_.CloseAll(hub, gameObject());
+    if (hub) hub->OnPromptMsgButton("设置成功，重新加载后生效！");
     eng::Destroy(gameObject());
 }
 
 void OperateSetting::OnClose() {
-    if (closed_ || !FromSettings()) return;
-    closed_ = true;
-    if (CanvasScene* hub = Hub()) hub->ObjsManage(false, gameObject());
-    eng::Destroy(gameObject());
+    if (FromSettings() && close_.CloseAll(CanvasScene::Of(this), gameObject())) eng::Destroy(gameObject());
 }
 
 }  // namespace qm

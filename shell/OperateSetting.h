@@ -14,11 +14,11 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "shell/CanvasScene.h"
 #include "platform/engine/Value.h"
 
 namespace qm {
 
-class CanvasScene;
 
 class OperateSetting : public eng::Component {
     QM_COMPONENT(OperateSetting, eng::Component)
@@ -51,8 +51,7 @@ private:
     void ChooseMode(int inx);
     bool MarkOn(int inx) const;
     bool FromSettings() const;
-    CanvasScene* Hub() const;
-    bool closed_ = false;
+    PanelClose close_;  // on the stack when opened from the settings screen
 };
 
 }  // namespace qm

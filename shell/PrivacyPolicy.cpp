@@ -19,15 +19,13 @@ bool PrivacyPolicy::FromSettings() const {
     return parent && parent->name() == "Settings(Clone)";
 }
 
-CanvasScene* PrivacyPolicy::Hub() const { return transform()->root()->gameObject()->GetComponent<CanvasScene>(); }
-
 void PrivacyPolicy::Start() {
     if (eng::Text* text = pmm.live()) {
         auto chars = eng::utf8::Split(InitSet::PlatformMark);
         text->text = chars.empty() ? std::string() : chars.front().bytes;
     }
     if (!FromSettings()) return;
-    if (CanvasScene* hub = Hub()) hub->ObjsManage(true, gameObject());
+    if (CanvasScene* hub = CanvasScene::Of(this)) hub->ObjsManage(true, gameObject());
     else eng::Log::Warning("ddd PrivacyPolicy: no CanvasScene at the root of " + gameObject()->ToString());
 }
 
@@ -40,7 +38,7 @@ void PrivacyPolicy::OnLink(std::string str) {
 }
 
 void PrivacyPolicy::OnAgree(bool isAgree) {
-    if (closed_) return;
+    if (close_.closed()) return;
     if (FromSettings()) {
         if (isAgree) {
             eng::Prefs::SetInt(kAgreeKey, 1);
@@ -57,21 +55,20 @@ void PrivacyPolicy::OnAgree(bool isAgree) {
     }
     // Held by a scene: in the start scene the root carries StartScene, which goes on from here.
     eng::Prefs::SetInt(kAgreeKey, 1);
-    closed_ = true;
+    close_.Close();
     transform()->root()->gameObject()->SendMessage("LoadScene");
     eng::Destroy(gameObject());
 }
 
 void PrivacyPolicy::OnClose() {
-    if (closed_) return;
-    CanvasScene* hub = Hub();
+    if (close_.closed()) return;
+    CanvasScene* hub = CanvasScene::Of(this);
     if (!hub) {
         // The start scene has no hub: the panel stays until the user agrees or declines.
         eng::Log::Info("ddd PrivacyPolicy.OnClose(): no CanvasScene; agree or decline to go on");
         return;
     }
-    closed_ = true;
-    if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
+    close_.CloseAll(hub, gameObject());
     eng::Destroy(gameObject());
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "shell/CanvasScene.h"
 
 namespace eng {
 class Text;
@@ -21,7 +22,6 @@ class Text;
 
 namespace qm {
 
-class CanvasScene;
 
 class PrivacyPolicy : public eng::Component {
     QM_COMPONENT(PrivacyPolicy, eng::Component)
@@ -46,9 +46,8 @@ public:
 
 private:
     bool FromSettings() const;
-    CanvasScene* Hub() const;
 
-    bool closed_ = false;
+    PanelClose close_;  // on the stack when opened from the settings screen
 };
 
 }  // namespace qm

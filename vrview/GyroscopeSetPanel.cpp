@@ -31,7 +31,7 @@ void GyroscopeSetPanel::OnSwitch(int inx) {
 
 void GyroscopeSetPanel::OnClose() {
     if (type != _type)
-        if (CanvasScene* hub = transform()->root()->gameObject()->GetComponent<CanvasScene>())
+        if (CanvasScene* hub = CanvasScene::Of(this))
             hub->OnPromptMsgButton("设置成功，重新加载后生效！");
     gameObject()->SetActive(false);
 }

@@ -39,9 +39,8 @@ eng::Routine VrModeController2::StartXR() {
     co_await eng::WaitFor(init);
     if (!eng::XRFacility::activeLoader()) {
         eng::Log::Error("ddd Initializing XR Failed.");
-        if (eng::Object* root = eng::Object::Find("CanvasScene"))
-            if (CanvasScene* hub = root->GetComponent<CanvasScene>())
-                hub->OnPromptMsgButton("新版 3D 陀螺仪启用失败！请重试，或者在设置页面切换类型！");
+        if (CanvasScene* hub = CanvasScene::Of(this, CanvasScene::Reach::Named))
+            hub->OnPromptMsgButton("新版 3D 陀螺仪启用失败！请重试，或者在设置页面切换类型！");
         co_return;
     }
     eng::Log::Info("ddd XR initialized.");

@@ -14,8 +14,7 @@
 namespace qm {
 
 void ShowNoGyroscopePrompt() {
-    eng::Object* root = eng::Object::Find("CanvasScene");
-    CanvasScene* hub = root ? root->GetComponent<CanvasScene>() : nullptr;
+    CanvasScene* hub = CanvasScene::Of(nullptr, CanvasScene::Reach::Named);
     if (!hub) {
         eng::Log::Warning(std::string("ddd no CanvasScene for the prompt: ") + kNoGyroscopeText);
         return;
