@@ -235,5 +235,42 @@ TEST_F(Look, AFavouritesThumbnailKeepsItsColoursAndProportions) {
     EXPECT_LT(top.r, 128) << "stretched to the square: " << Str(top);
 }
 
+// The first-run finger hint is a drawn hand, not a filled square, and its finger taps: the hand's top
+// edge is lower at the bottom of a tap than at rest.
+TEST_F(Look, TheFingerHintIsADrawnHandThatTaps) {
+    Object* hint = nullptr;
+    world.Build([&] {
+        Object* canvas = qm::kit::CanvasRoot("Canvas");
+        hint = eng::Resources::Instantiate(eng::Resources::Load("Prefabs/zFingerAni"), canvas->transform());
+    });
+    ASSERT_NE(hint, nullptr);
+    // Inside the hint's square: white of the hand, its dark edge, and the clear background around it.
+    auto look = [&](const Image& frame, int& top) {
+        const eng::PixelRect r = PixelsOf(hint->rectTransform());
+        int white = 0, other = 0;
+        top = -1;
+        for (int y = r.y - 40; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x) {
+                const Color32 c = frame.GetPixel(x, y);
+                if (c.r > 230 && c.g > 230 && c.b > 230) {
+                    ++white;
+                    if (x >= r.x + r.width / 4 && x < r.x + r.width / 2) top = std::max(top, y);  // the finger
+                } else {
+                    ++other;
+                }
+            }
+        return std::make_pair(white, other);
+    };
+    // One tap a second: at rest from half a second into each pass, at the bottom a quarter in.
+    int restTop = 0, pressTop = 0;
+    world.Run(1.0 - qmtest::TestWorld::kFrame);
+    const auto [white, other] = look(Shot(), restTop);  // 1.0 s: the start of a pass, at rest
+    world.Run(0.25 - qmtest::TestWorld::kFrame);
+    look(Shot(), pressTop);  // 1.25 s: at the bottom of the tap
+    EXPECT_GT(white, 1000) << "the hand";
+    EXPECT_GT(other, white) << "a filled square, not a hand";
+    EXPECT_LT(pressTop, restTop - 8) << "the finger does not move down";
+}
+
 }  // namespace
 }  // namespace looktest
