@@ -153,10 +153,6 @@ void CollectPanel::Bind(eng::ClassBinder<CollectPanel>& b) {
         .Method("Importing2", &CollectPanel::Importing2);
 }
 
-CanvasScene* CollectPanel::Hub() const {
-    return gameObject()->transform()->root()->gameObject()->GetComponent<CanvasScene>();
-}
-
 eng::Object* CollectPanel::Receiver() const { return receiver_.live(); }
 
 void CollectPanel::OnEnable() {
@@ -168,14 +164,12 @@ void CollectPanel::OnEnable() {
         const bool gaze = !InitSet::isVRBoxBut;
         if (eng::Object* close = CloseG.live()) close->SetActive(gaze);
         if (eng::Object* backdrop = ClosePanelG.live(); backdrop && gaze) backdrop->SetName("Panel");
-    } else if (CanvasScene* hub = Hub()) {
+    } else if (CanvasScene* hub = CanvasScene::Of(this)) {
         hub->ObjsManage(true, gameObject());
-        onStack_ = true;
         receiver_ = hub->gameObject()->child(0);
     }
     if (eng::Object* r = Receiver()) {
-        r->SendMessage("OnSysUIShow", true);
-        coverSent_ = true;
+        close_.Cover(r);
     } else {
         eng::Log::Warning("ddd CollectPanel: no playback panel to cover");
     }
@@ -286,7 +280,7 @@ eng::Routine CollectPanel::OnLoad2() {
 }
 
 void CollectPanel::OnImagesPick(const std::string& tag, const std::string& path) {
-    if (closed_) return;
+    if (close_.closed()) return;
     eng::Prefs::SetInt(kNextRecordsKey, 1);
     playInx_Coll = IndexOfFavourite(path);
     const char* answer = tag == CollectImages::kVideoTag   ? MediaPickAnswer::LoadMovie
@@ -299,7 +293,7 @@ void CollectPanel::OnImagesPick(const std::string& tag, const std::string& path)
             eng::Log::Warning("ddd CollectPanel: no playback panel for " + path);
     }
     ShowMenuAgain();
-    closed_ = true;
+    close_.Close();
     eng::Destroy(gameObject());
 }
 
@@ -335,7 +329,7 @@ void CollectPanel::OnManagemet() {
 // ---- Import ----
 
 void CollectPanel::OnImport() {
-    if (closed_ || importing_) return;
+    if (close_.closed() || importing_) return;
     if (isSceneMR_PS) {
         eng::Ref<CollectPanel> self(this);
         eng::GalleryPermission state = eng::Gallery::PickImages(
@@ -348,7 +342,7 @@ void CollectPanel::OnImport() {
         return;
     }
     if (isWorClone) return;  // the world copy imports from the album
-    CanvasScene* hub = Hub();
+    CanvasScene* hub = CanvasScene::Of(this);
     if (!hub || !eng::Resources::HasTemplate(SelectingAlbumTypePre.path)) {
         eng::Log::Warning("ddd CollectPanel.OnImport(): no hub or no import sheet");
         return;
@@ -361,7 +355,7 @@ void CollectPanel::OnImport() {
 }
 
 void CollectPanel::OnOpenSysAlbumWor() {
-    if (closed_) return;
+    if (close_.closed()) return;
     using eng::GalleryMediaType;
     using eng::GalleryPermission;
     if (eng::Gallery::CheckPermission(GalleryMediaType::Video) != GalleryPermission::Granted &&
@@ -392,7 +386,7 @@ void CollectPanel::OnImportWor() {
 }
 
 void CollectPanel::receiveImport(std::vector<std::string> paths) {
-    if (closed_ || paths.empty()) return;
+    if (close_.closed() || paths.empty()) return;
     StartCoroutine(Importing2(std::move(paths)));
 }
 
@@ -473,7 +467,7 @@ eng::Routine CollectPanel::Importing2(std::vector<std::string> paths) {
     if (eng::Animator* ani = ImportingAni.live()) ani->Play("New State");
     // The prompts tell of a finished import; a failed one is only logged.
     if (!isWorClone && written) {
-        if (CanvasScene* hub = Hub()) {
+        if (CanvasScene* hub = CanvasScene::Of(this)) {
             if (eng::Prefs::HasKey(kLongPressKey)) {
                 hub->OnPromptMsgButton(kImportDone);
             } else if (paths.size() >= 2) {
@@ -524,8 +518,7 @@ void CollectPanel::ShowMenuAgain() {
 }
 
 void CollectPanel::OnClose() {
-    if (closed_) return;
-    closed_ = true;
+    if (!close_.Close()) return;
     ShowMenuAgain();
     eng::Destroy(gameObject());
 }
@@ -535,16 +528,10 @@ void CollectPanel::OnDestroy() {
     if (!opened_) return;
     if (isWorClone) {
         if (eng::RectTransform* content = ContentRecT.live()) ContentPosYRecord_Coll = content->anchoredPosition().y;
-    } else if (onStack_) {
-        onStack_ = false;
-        if (CanvasScene* hub = Hub()) {
-            if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
-        }
+    } else {
+        close_.Leave(CanvasScene::Of(this), gameObject());
     }
-    if (coverSent_) {
-        coverSent_ = false;
-        if (eng::Object* r = Receiver()) r->SendMessage("OnSysUIShow", false);
-    }
+    close_.Lift();
     MyStringTable.TableChanged.Unsubscribe(eng::Ref<eng::EngineObject>(this));
 }
 

@@ -27,6 +27,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Value.h"
 #include "platform/l10n/StringTable.h"
+#include "shell/CanvasScene.h"
 
 namespace eng {
 class Animator;
@@ -36,7 +37,6 @@ class Text;
 
 namespace qm {
 
-class CanvasScene;
 class CanvasWorld;
 
 class CollectPanel : public SystemAlbumBase {
@@ -132,7 +132,6 @@ public:
     void OnDestroy() override;
 
 private:
-    CanvasScene* Hub() const;
     eng::Object* Receiver() const;  // the playback panel this copy covers
     eng::Object* MakeCell(const std::string& path, int sibling);
     void CursorCollider(bool on);
@@ -142,9 +141,9 @@ private:
     void LoadStrings(eng::StringTable& table);
 
     bool opened_ = false;
-    bool closed_ = false;
-    bool coverSent_ = false;   // "OnSysUIShow" true went out; false is owed
-    bool onStack_ = false;
+    // The screen copy is on the stack; either copy covers its receiver. Closed at the close, off the
+    // stack and uncovered when the panel is destroyed.
+    PanelClose close_;
     bool loaded_ = false;
     bool importing_ = false;
     eng::Ref<eng::Object> receiver_;

@@ -31,24 +31,16 @@ void InsidePanel::Bind(eng::ClassBinder<InsidePanel>& b) {
         .Method("Importing", &InsidePanel::Importing);
 }
 
-CanvasScene* InsidePanel::Hub() const {
-    return gameObject()->transform()->root()->gameObject()->GetComponent<CanvasScene>();
-}
-
 void InsidePanel::Start() {
     if (isWorClone) {
         canWorScr = gameObject()->transform()->root()->gameObject()->GetComponent<CanvasWorld>();
-        if (CanvasWorld* w = canWorScr.live()) receiver_ = w->EventPanelG;
+        if (CanvasWorld* w = canWorScr.live()) close_.Cover(w->EventPanelG.live());
         const bool gaze = !InitSet::isVRBoxBut;
         if (eng::Object* close = CloseG.live()) close->SetActive(gaze);
         if (eng::Object* backdrop = ClosePanelG.live(); backdrop && gaze) backdrop->SetName("Panel");
-    } else if (CanvasScene* hub = Hub()) {
+    } else if (CanvasScene* hub = CanvasScene::Of(this)) {
         // Not on the open-panel stack: the back key leaves it open, its close button closes it.
-        receiver_ = hub->gameObject()->child(0);
-    }
-    if (eng::Object* r = receiver_.live()) {
-        r->SendMessage("OnSysUIShow", true);
-        coverSent_ = true;
+        close_.Cover(hub->gameObject()->child(0));
     }
     isSceneMR_PS = eng::SceneManager::ActiveSceneName() == "SceneMR_PS";
     if (StartScene::isSelectLanCN) {
@@ -82,7 +74,7 @@ void InsidePanel::ShowImporting(bool on) {
 }
 
 void InsidePanel::OnImport() {
-    if (closed_) return;
+    if (close_.closed()) return;
     ShowImporting(true);
     eng::Ref<InsidePanel> self(this);
     auto answer = [self](const std::vector<std::string>& paths) {
@@ -208,8 +200,7 @@ void InsidePanel::OnScrBarCenter(float v) {
 }
 
 void InsidePanel::OnClose() {
-    if (closed_) return;
-    closed_ = true;
+    if (!close_.Close()) return;
     if (isWorClone && !InitSet::isVRBoxBut) {
         eng::Transform* parent = transform()->parent();
         eng::Transform* grand = parent ? parent->parent() : nullptr;
@@ -219,10 +210,7 @@ void InsidePanel::OnClose() {
 }
 
 void InsidePanel::OnDestroy() {
-    if (coverSent_) {
-        coverSent_ = false;
-        if (eng::Object* r = receiver_.live()) r->SendMessage("OnSysUIShow", false);
-    }
+    close_.Lift();
     MyStringTable.TableChanged.Unsubscribe(eng::Ref<eng::EngineObject>(this));
 }
 

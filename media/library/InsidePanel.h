@@ -18,6 +18,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Value.h"
 #include "platform/l10n/StringTable.h"
+#include "shell/CanvasScene.h"
 
 namespace eng {
 class Animator;
@@ -27,7 +28,6 @@ class Text;
 
 namespace qm {
 
-class CanvasScene;
 class CanvasWorld;
 
 class InsidePanel : public SystemAlbumBase {
@@ -72,15 +72,12 @@ public:
     void OnDestroy() override;
 
 private:
-    CanvasScene* Hub() const;
     void ShowImporting(bool on);
     void Filter(eng::Object* checkMark, const char* tag);
     void LoadStrings(eng::StringTable& table);
     void OnPicked(const std::vector<std::string>& paths);
 
-    bool closed_ = false;
-    bool coverSent_ = false;
-    eng::Ref<eng::Object> receiver_;
+    PanelClose close_;  // not on the stack; covers its receiver until it is destroyed
 };
 
 }  // namespace qm

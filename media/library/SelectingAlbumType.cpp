@@ -28,10 +28,8 @@ void SelectingAlbumType::Bind(eng::ClassBinder<SelectingAlbumType>& b) {
         .Method("OnInit2", &SelectingAlbumType::OnInit2);
 }
 
-CanvasScene* SelectingAlbumType::Hub() const { return canSceScr.live(); }
-
 void SelectingAlbumType::ShowLoading(bool show) {
-    if (CanvasScene* hub = Hub()) hub->LoadingVoideoShow(show, false, "");
+    if (CanvasScene* hub = canSceScr.live()) hub->LoadingVoideoShow(show, false, "");
 }
 
 // ---- Permissions ----
@@ -51,7 +49,7 @@ void SelectingAlbumType::OnInit(eng::Object* r, CanvasScene* c) {
 eng::Routine SelectingAlbumType::OnInit2() {
     isApply_ = false;
     eng::Ref<eng::Button> action;
-    if (CanvasScene* hub = Hub())
+    if (CanvasScene* hub = canSceScr.live())
         action = hub->OnPromptMsgButton2(kAskText, kAskCancel, kAskAction);
     else
         eng::Log::Warning("ddd OnInit2(): no hub to ask through");
@@ -76,7 +74,7 @@ eng::Routine SelectingAlbumType::OnInit2() {
 
 void SelectingAlbumType::NoAlbumPermission() {
     ShowLoading(false);
-    CanvasScene* hub = Hub();
+    CanvasScene* hub = canSceScr.live();
     if (!hub) {
         eng::Log::Warning("ddd NoAlbumPermission(): no hub to show the prompt");
         return;
@@ -90,7 +88,7 @@ void SelectingAlbumType::NoAlbumPermission() {
 
 void SelectingAlbumType::PickVideo() {
     // The import sheet offers the mixed pick only; an overlay shown here would never come down.
-    if (closed_ || isImport) return;
+    if (close_.closed() || isImport) return;
     ShowLoading(true);
     eng::Ref<SelectingAlbumType> self(this);
     GalleryPermission state = Gallery::PickVideo(
@@ -106,7 +104,7 @@ void SelectingAlbumType::PickVideo() {
 }
 
 void SelectingAlbumType::PickImage() {
-    if (closed_ || isImport) return;
+    if (close_.closed() || isImport) return;
     ShowLoading(true);
     eng::Ref<SelectingAlbumType> self(this);
     GalleryPermission state = Gallery::PickImage(
@@ -123,7 +121,7 @@ void SelectingAlbumType::PickImage() {
 }
 
 void SelectingAlbumType::PickImageOrVideo() {
-    if (closed_) return;
+    if (close_.closed()) return;
     ShowLoading(true);
     if (!Gallery::CanSelectMultipleMediaTypes()) {
         // Nothing can be offered on this phone: end as a cancelled pick does.
@@ -173,7 +171,7 @@ void SelectingAlbumType::OnPicked(Want want, const std::string& path) {
         if (answer)
             eng::Log::Warning("ddd OnPicked(): the receiver is gone; " + path + " is dropped");
         else if (want == Want::Any && !path.empty())
-            if (CanvasScene* hub = Hub()) hub->OnPromptMsgButton(kWrongTypeText);
+            if (CanvasScene* hub = canSceScr.live()) hub->OnPromptMsgButton(kWrongTypeText);
     }
     OnClose();
 }
@@ -201,27 +199,18 @@ void SelectingAlbumType::SetFolderPath(std::string path) {
 // ---- Closing ----
 
 void SelectingAlbumType::OnClose() {
-    if (closed_) return;
-    closed_ = true;
-    if (CanvasScene* hub = Hub()) hub->ObjsManage(false, gameObject());
+    if (!close_.Close()) return;
+    close_.Leave(canSceScr.live(), gameObject());
     eng::Destroy(gameObject(), 0.05f);
 }
 
 void SelectingAlbumType::OnDestroy() {
-    CanvasScene* hub = Hub();
-    if (!closed_ && hub) {
-        // Destroyed without a close: do not leave a dead entry on the stack.
-        if (hub->IsOnStack(gameObject())) hub->ObjsManage(false, gameObject());
-    }
+    CanvasScene* hub = canSceScr.live();
+    // Destroyed without a close: do not leave a dead entry on the stack.
+    close_.Leave(hub, gameObject());
     // The gallery drops an answer whose receiver is gone: nothing else would take the overlay down.
     if (pickPending_) ShowLoading(false);
-    if (coverSent_) return;
-    coverSent_ = true;
-    if (isImport) {
-        if (eng::Object* panel = hub ? hub->gameObject()->child(0) : nullptr) panel->SendMessage("OnSysUIShow", false);
-    } else {
-        eng::SendMessage(receiveObject, "OnSysUIShow", eng::MakeValue(false));
-    }
+    close_.Lift(isImport ? (hub ? hub->gameObject()->child(0) : nullptr) : receiveObject.live());
 }
 
 }  // namespace qm

@@ -24,10 +24,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Value.h"
+#include "shell/CanvasScene.h"
 
 namespace qm {
 
-class CanvasScene;
 
 class SelectingAlbumType : public eng::Component {
     QM_COMPONENT(SelectingAlbumType, eng::Component)
@@ -78,11 +78,11 @@ private:
     void OnPicked(Want want, const std::string& path);
     void OnImported(const std::vector<std::string>& paths);
     void ShowLoading(bool show);
-    CanvasScene* Hub() const;
 
     bool isApply_ = false;      // the permission prompt's action was clicked
-    bool closed_ = false;       // OnClose ran
-    bool coverSent_ = false;    // the closing "OnSysUIShow" false went out
+    // Stacked by its opener; leaves the stack at its close and lifts the cover its opener put (at
+    // receiveObject, or child 0 of the scene canvas for the import sheet) when it is destroyed.
+    PanelClose close_;
     bool pickPending_ = false;  // a pick was started and its answer has not come
 };
 

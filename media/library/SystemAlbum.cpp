@@ -164,11 +164,7 @@ void SystemAlbum::OnEnable() {
         if (VidosShowG) eng::Destroy(VidosShowG.live());
         if (ImagesShowG) eng::Destroy(ImagesShowG.live());
     }
-    if (cw)
-        if (eng::Object* panel = cw->EventPanelG.live()) {
-            panel->SendMessage("OnSysUIShow", true);
-            coverSent_ = true;
-        }
+    if (cw) close_.Cover(cw->EventPanelG.live());
 
     std::string& folder = CanvasWorld::NewFolderPath;
     if (folder.empty()) {
@@ -225,11 +221,7 @@ void SystemAlbum::OnDestroy() {
         (isMR_PS ? ContentPosYRecord_PS : ContentPosYRecord) = scrollY();
     }
     // Every cover is matched by one uncover, whatever the album's name.
-    if (coverSent_) {
-        coverSent_ = false;
-        if (CanvasWorld* cw = canWorScr.live())
-            if (eng::Object* panel = cw->EventPanelG.live()) panel->SendMessage("OnSysUIShow", false);
-    }
+    close_.Lift();
 }
 
 // ---- Listing ----

@@ -27,6 +27,7 @@
 #include "media/library/SystemAlbumBase.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Value.h"
+#include "shell/CanvasScene.h"
 
 namespace eng {
 class RectTransform;
@@ -126,7 +127,7 @@ private:
     void ClearCells();
     void ShowMenuAgain();
     bool opened_ = false;
-    bool coverSent_ = false;
+    PanelClose close_;  // not on the stack; covers the world canvas's EventPanelG until it is destroyed
 };
 
 // Shows a cell (collider on, white) or dims it (collider off, darkened; a video cell's child 0 too).
