@@ -212,6 +212,26 @@ TEST_F(Look, EmptyEyeScreensAreDarkButDoNotDarkenPictures) {
     EXPECT_GE(m.contrast, 4.5) << Str(m.glyph) << " on " << Str(m.under);
 }
 
+// The error overlay reads on whatever the slot still shows, a white picture as a black one.
+TEST_F(Look, TheErrorTextReadsOnAnyPicture) {
+    for (eng::Color under : {eng::Color::white(), eng::Color::black()}) {
+        Object* canvas = nullptr;
+        Object* error = nullptr;
+        world.Build([&] {
+            canvas = qm::kit::CanvasRoot("Canvas");
+            qm::kit::Fill(qm::kit::FullScreen("Picture", canvas), under);
+            error = eng::Resources::Instantiate(eng::Resources::Load("Prefabs/FormatError"), canvas->transform());
+        });
+        ASSERT_NE(error, nullptr);
+        auto* text = error->GetComponent<eng::Text>();
+        text->text = "Loading Error!\n<color=#CACACA>broken.mp4</color>";
+        const Measured m = TextContrast(text);
+        EXPECT_GE(m.contrast, 4.5) << Str(m.glyph) << " on " << Str(m.under);
+        eng::Destroy(canvas);
+        world.Step();
+    }
+}
+
 // A favourites cell shows its thumbnail in the picture's own colours, fitted into the square cell.
 TEST_F(Look, AFavouritesThumbnailKeepsItsColoursAndProportions) {
     Object* cell = nullptr;
