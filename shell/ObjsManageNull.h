@@ -8,7 +8,6 @@
 
 namespace qm {
 
-class CanvasScene;
 
 class ObjsManageNull : public eng::Component {
     QM_COMPONENT(ObjsManageNull, eng::Component)

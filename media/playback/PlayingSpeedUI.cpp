@@ -12,10 +12,7 @@ void PlayingSpeedUI::OnPlaySpeedAdjust(float step) {
 }
 
 void PlayingSpeedUI::OnClose() {
-    if (closed_ || !IsAlive()) return;
-    closed_ = true;
-    if (auto* hub = transform()->root()->gameObject()->GetComponent<CanvasScene>()) hub->ObjsManage(false, gameObject());
-    eng::Destroy(gameObject());
+    if (IsAlive() && close_.CloseAll(CanvasScene::Of(this), gameObject())) eng::Destroy(gameObject());
 }
 
 }  // namespace qm

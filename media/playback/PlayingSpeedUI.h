@@ -3,6 +3,7 @@
 // hub's open-panel stack while it exists; "OnClose" (its close control, the back key) removes it.
 #pragma once
 #include "platform/engine/Component.h"
+#include "shell/CanvasScene.h"
 
 namespace qm {
 
@@ -22,7 +23,7 @@ public:
     void OnClose();
 
 private:
-    bool closed_ = false;
+    PanelClose close_;  // stacked by the playback panel that opens it
 };
 
 }  // namespace qm

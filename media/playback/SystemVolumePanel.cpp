@@ -33,8 +33,7 @@ void SystemVolumePanel::OnChangeBrightness() {
 }
 
 void SystemVolumePanel::OnClose() {
-    if (closed_ || !IsAlive()) return;
-    closed_ = true;
+    if (!IsAlive() || !close_.Close()) return;
     if (isChangeBri)
         if (eng::Slider* s = sli_Brightness.live()) eng::Prefs::SetFloat("Screenbrightness", s->value());
     eng::Destroy(gameObject());

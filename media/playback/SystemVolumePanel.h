@@ -7,6 +7,7 @@
 #pragma once
 #include "platform/engine/Component.h"
 #include "platform/media/VideoPlayer.h"
+#include "shell/CanvasScene.h"
 
 namespace eng {
 class Slider;
@@ -32,7 +33,7 @@ public:
     void OnClose();
 
 private:
-    bool closed_ = false;
+    PanelClose close_;  // not on the stack
 };
 
 }  // namespace qm
