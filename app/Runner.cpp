@@ -108,6 +108,8 @@ std::string Usage() {
            "  --screenshot-every S DIR  a numbered screenshot (DIR/0001.png ...) every S seconds\n"
            "  --screen WxH        the phone's screen in pixels (default 1920x1080)\n"
            "  --xr-fail           the XR facility fails to initialise\n"
+           "  --wechat ANSWER     the WeChat app's answer to the next WeChat sign-in (repeatable): cancel,\n"
+           "                      deny, fail, or an authorisation code, sent back with the attempt's state\n"
            "  --script FILE       timed user actions, one a line: at SECONDS tap X Y | double-tap X Y |\n"
            "                      back | key NAME | fire1 down|up | axis NAME VALUE |\n"
            "                      gyro X Y Z [SPAN] | gyro-rate X Y Z [SPAN] | pinch X Y FROM TO SPAN\n"
@@ -203,6 +205,13 @@ bool ParseOptions(int argc, char** argv, RunOptions& o, bool& help, std::string&
             }
         } else if (a == "--xr-fail") {
             o.xrFail = true;
+        } else if (a == "--wechat") {
+            if (!value(v)) return false;
+            if (v.empty() || v.find(',') != std::string::npos) {
+                error = "--wechat takes cancel, deny, fail or an authorisation code without \",\", not \"" + v + "\"";
+                return false;
+            }
+            o.wechat.push_back(v);
         } else if (a == "--data") {
             if (!value(o.data)) return false;
         } else if (a == "--cache") {
@@ -596,6 +605,11 @@ int Runner::Run() {
     eng::ImageCodec::InstallTextureDecoder();
     eng::Compositor::Install();
     if (o_.xrFail) engine.Service<eng::XRFacilityService>().SetInitFails(true);
+    for (const auto& w : o_.wechat)
+        engine.Service<eng::AndroidBridgeService>().QueueWechatAnswer(w == "cancel" ? "用户取消"
+                                                                      : w == "deny" ? "用户拒绝"
+                                                                      : w == "fail" ? "-1"
+                                                                                    : "{state}," + w);
     SetHead(eng::Quaternion::identity());  // looking straight ahead, the phone upright in the viewer
     auto& gallery = engine.Service<eng::GalleryService>();
     if (!o_.gallery.empty()) gallery.SetStorageRoot(o_.gallery);

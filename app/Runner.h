@@ -52,6 +52,9 @@ struct RunOptions {
     double shotEvery = 0;            // with shotDir: a numbered screenshot every this many seconds
     std::string shotDir;
     bool xrFail = false;             // the XR facility fails to initialise
+    // Answers of the WeChat stand-in to the sign-in's attempts, in order: "cancel", "deny", "fail" or
+    // an authorisation code.
+    std::vector<std::string> wechat;
     int screenWidth = 1920, screenHeight = 1080;  // the phone's screen in pixels
     bool quiet = false;
 };

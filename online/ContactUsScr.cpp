@@ -1,7 +1,6 @@
 #include "online/ContactUsScr.h"
 
 #include <cstdio>
-#include <random>
 
 #include "online/ComBoScript.h"
 #include "online/Mailer.h"
@@ -20,16 +19,6 @@
 #include "shell/CanvasScene.h"
 
 namespace qm {
-
-namespace {
-
-// 0 = the first mailbox, 1 = the second, as every mail sender draws it.
-int DrawMailbox() {
-    static std::mt19937 gen{std::random_device{}()};
-    return std::uniform_int_distribution<int>(0, 1)(gen);
-}
-
-}  // namespace
 
 void ContactUsScr::Bind(eng::ClassBinder<ContactUsScr>& b) {
     b.Method("OnContactEmailEnd", &ContactUsScr::OnContactEmailEnd)
@@ -81,7 +70,7 @@ void ContactUsScr::OnSubmit() {
 }
 
 eng::Routine ContactUsScr::contact_us() {
-    const bool is163 = DrawMailbox() == 0;
+    const bool is163 = Mailer::DrawMailbox() == 0;
     const std::string mark = std::string(is163 ? "163" : "qq") + " \n\n" + DeviceHeader();
     co_await eng::WaitForSeconds(0.1f);
 

@@ -1,5 +1,6 @@
 #include "online/Mailer.h"
 
+#include <random>
 #include <utility>
 
 #include "platform/engine/Log.h"
@@ -19,6 +20,11 @@ void LogOutcome(const eng::SmtpResult& r, bool is163) {
 }
 
 }  // namespace
+
+int Mailer::DrawMailbox() {
+    static std::mt19937 gen{std::random_device{}()};
+    return std::uniform_int_distribution<int>(0, 1)(gen);
+}
 
 std::shared_ptr<eng::MailOperation> Mailer::Send(const std::string& subject, const std::string& body,
                                                  const std::string& toEmail, bool is163) {

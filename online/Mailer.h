@@ -14,6 +14,8 @@ class Mailer {
 public:
     static std::shared_ptr<eng::MailOperation> Send(const std::string& subject, const std::string& body,
                                                     const std::string& toEmail, bool is163);
+    // The sender mailbox of a mail, as every caller draws it: 0 = the first (is163), 1 = the second.
+    static int DrawMailbox();
 };
 
 }  // namespace qm

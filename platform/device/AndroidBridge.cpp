@@ -152,11 +152,24 @@ JavaValue AndroidBridgeService::Invoke(const AndroidJavaObject& self, const std:
     return std::holds_alternative<std::monostate>(scripted) ? own : scripted;
 }
 
+void AndroidBridgeService::QueueWechatAnswer(std::string text, int delayFrames) {
+    wechatAnswers_.emplace_back(std::move(text), delayFrames);
+}
+
 JavaValue AndroidBridgeService::InvokeStatic(const std::string& className, const std::string& method,
                                              std::vector<JavaValue> args) {
     calls_.push_back({0, className, method, args});
     JavaValue scripted = Scripted(className, method);
     if (!std::holds_alternative<std::monostate>(scripted)) return scripted;
+    if (className == kWechatEntryClass && method == kWechatSetTarget) {
+        auto text = [&args](std::size_t i) {
+            const std::string* s = i < args.size() ? std::get_if<std::string>(&args[i]) : nullptr;
+            return s ? *s : std::string();
+        };
+        wechatObject_ = text(0);
+        wechatMethod_ = text(1);
+        return {};
+    }
     if (className == kUriClass && method == "parse") {
         const std::string* text = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
         auto uri = std::make_shared<AndroidJavaObject>(kUriClass);
@@ -178,6 +191,19 @@ JavaValue AndroidBridgeService::IntentAnswer(const AndroidJavaObject& self, cons
     };
     const std::string& cls = self.className();
     if (cls == kUriClass && method == "toString") return uris_[self.instanceId()];
+    if (cls == kWechatClass && method == "Login") {
+        if (wechatAnswers_.empty()) return {};
+        auto [answer, delay] = std::move(wechatAnswers_.front());
+        wechatAnswers_.pop_front();
+        const std::string marker = "{state}";
+        for (auto p = answer.find(marker); p != std::string::npos; p = answer.find(marker, p + text(0).size()))
+            answer.replace(p, marker.size(), text(0));
+        if (wechatObject_.empty() || wechatMethod_.empty())
+            Log::Warning("AndroidBridge: WeChat answered, but no answer target was set");
+        else
+            SendMessageLater(wechatObject_, wechatMethod_, Value(answer), delay);
+        return {};
+    }
     if (cls == kIntentClass) {
         IntentState& st = intentStates_[self.instanceId()];
         if (method == "setAction") st.action = text(0);

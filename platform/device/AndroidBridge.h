@@ -17,6 +17,11 @@
 // - The first instance of the process (and of the whole test run) is 1; ids only grow.
 // - The audio service's music stream (the phone's media volume) is the stand-in's own: see
 //   AndroidBridgeService's music-stream part and AndroidJavaClass for the constants.
+// - The WeChat sign-in bridge: WXEntryActivity's static setCallBack(object name, method name) sets where
+//   answers go; WechatActivity's "initSensor" is only recorded, and each "Login"(state) takes the next
+//   queued WeChat answer, "{state}" in it replaced by the call's state, and delivers it as a message with
+//   that text to the answer target (by object name). Nothing queued: no answer, as when the user never
+//   comes back from WeChat. No target: one log line.
 // - Intents: an "android.content.Intent" keeps what setAction, setData (a Uri from Uri.parse) and
 //   setPackage gave it; Activity.startActivity(intent) records it in intents(). An intent bound to a
 //   package marked missing finds no activity: it is recorded as not handled, logged, and nothing opens.
@@ -114,6 +119,16 @@ public:
     // The engine's current activity (one instance per engine).
     JavaObjectPtr currentActivity();
 
+    // ---- The WeChat sign-in bridge ----
+    static constexpr const char* kWechatClass = "com.tolvik.Quelmora.wechat.WechatActivity";
+    static constexpr const char* kWechatEntryClass = "com.tolvik.Quelmora.wxapi.WXEntryActivity";
+    static constexpr const char* kWechatSetTarget = "setCallBack";
+    // The answer text of the next "Login" ("用户取消", "用户拒绝", "-1", "{state},CODE", ...).
+    void QueueWechatAnswer(std::string text, int delayFrames = 1);
+    std::size_t queuedWechatAnswers() const { return wechatAnswers_.size(); }
+    const std::string& wechatTargetObject() const { return wechatObject_; }
+    const std::string& wechatTargetMethod() const { return wechatMethod_; }
+
     // ---- Intents ----
     const std::vector<RecordedIntent>& intents() const { return intents_; }
     void ClearIntents() { intents_.clear(); }
@@ -169,6 +184,8 @@ private:
     std::map<std::uint64_t, std::string> uris_;
     std::set<std::string> missingPackages_;
     std::vector<RecordedIntent> intents_;
+    std::deque<std::pair<std::string, int>> wechatAnswers_;
+    std::string wechatObject_, wechatMethod_;
 };
 
 namespace android_detail {

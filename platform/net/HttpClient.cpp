@@ -53,6 +53,14 @@ std::shared_ptr<HttpRequest> HttpRequest::PostForm(std::string url, const FormFi
     return std::shared_ptr<HttpRequest>(new HttpRequest("POST", std::move(url), EncodeForm(fields)));
 }
 
+std::shared_ptr<HttpRequest> HttpRequest::Post(std::string url, std::string body) {
+    return std::shared_ptr<HttpRequest>(new HttpRequest("POST", std::move(url), std::move(body)));
+}
+
+void HttpRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+    if (state_ == State::Created) requestHeaders_.emplace_back(name, value);
+}
+
 std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url) {
     return std::shared_ptr<HttpRequest>(new HttpRequest("GET", std::move(url), ""));
 }
@@ -169,12 +177,16 @@ bool HttpService::Start(const std::shared_ptr<HttpRequest>& req) {
     if (!caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caBundle.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &req->data_);
+    curl_slist* headers = nullptr;
+    for (const auto& [name, value] : req->requestHeaders_) headers = curl_slist_append(headers, (name + ": " + value).c_str());
     if (post) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req->requestBody_.size()));
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, req->requestBody_.c_str());
         // No "Expect: 100-continue" round trip for larger forms.
-        auto* headers = curl_slist_append(nullptr, "Expect:");
+        headers = curl_slist_append(headers, "Expect:");
+    }
+    if (headers) {
         req->headers_ = headers;
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     }

@@ -7,6 +7,9 @@
 //   if (req->failed()) ... req->error() ... else ... req->text() ...
 //   req->Dispose();
 //
+// Request headers (SetRequestHeader, before Send) go out as given; a POST made with Post carries its
+// own body and Content-Type header (signed requests, whose headers must be exactly what was signed).
+//
 // Requests run on libcurl's multi interface, driven from the main thread by HttpService at the frame's
 // Devices phase, so a routine resumes at the first routine step after the transfer ended. GET also
 // reads local files through "file:///" + absolute path. A request fails on a transport error (no
@@ -49,6 +52,8 @@ public:
 
     // A POST of a URL-encoded form, fields in this order.
     static std::shared_ptr<HttpRequest> PostForm(std::string url, const FormFields& fields);
+    // A POST of `body` as given; the caller sets its Content-Type with SetRequestHeader.
+    static std::shared_ptr<HttpRequest> Post(std::string url, std::string body);
     // A GET of http(s) or a "file:///" read.
     static std::shared_ptr<HttpRequest> Get(std::string url);
 
@@ -58,6 +63,10 @@ public:
 
     // Starts the transfer on the current engine's HttpService. Only once; later calls do nothing.
     void Send();
+    // A header sent with the request ("Name", "value"); only before Send (later calls do nothing).
+    // A second header of the same name is sent as well. Never logged.
+    void SetRequestHeader(const std::string& name, const std::string& value);
+    const std::vector<std::pair<std::string, std::string>>& requestHeaders() const { return requestHeaders_; }
     // Aborts a running transfer (it completes as failed) and frees the body. Safe in every state.
     void Dispose();
 
@@ -83,6 +92,7 @@ private:
     void Release();
 
     std::string method_, url_, requestBody_;
+    std::vector<std::pair<std::string, std::string>> requestHeaders_;
     State state_ = State::Created;
     std::string data_, error_;
     long status_ = 0;

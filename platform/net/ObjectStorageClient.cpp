@@ -130,6 +130,42 @@ std::string Authorization(const std::string& accessKeyId, const std::string& sec
            ", Signature=" + signature;
 }
 
+std::string AmzDateNow() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+Endpoint ParseEndpoint(const std::string& url) {
+    Endpoint e;
+    CURLU* u = curl_url();
+    if (!u) return e;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char *scheme = nullptr, *host = nullptr, *port = nullptr, *path = nullptr;
+        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
+        curl_url_get(u, CURLUPART_HOST, &host, 0);
+        curl_url_get(u, CURLUPART_PORT, &port, 0);  // only when given explicitly
+        curl_url_get(u, CURLUPART_PATH, &path, 0);
+        if (scheme && host) {
+            e.scheme = scheme;
+            e.host = host;
+            if (port) e.host += ":" + std::string(port);
+            e.prefix = path ? path : "";
+            while (!e.prefix.empty() && e.prefix.back() == '/') e.prefix.pop_back();
+            e.ok = e.scheme == "http" || e.scheme == "https";
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+        curl_free(path);
+    }
+    curl_url_cleanup(u);
+    return e;
+}
+
 }  // namespace sigv4
 
 std::string XmlElementText(std::string_view xml, std::string_view name) {
@@ -176,48 +212,6 @@ namespace {
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string AmzDateNow() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
-// Scheme, authority (as the Host header carries it) and path prefix of the endpoint.
-struct Endpoint {
-    std::string scheme, host, prefix;
-    bool ok = false;
-};
-
-Endpoint ParseEndpoint(const std::string& url) {
-    Endpoint e;
-    CURLU* u = curl_url();
-    if (!u) return e;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        char *scheme = nullptr, *host = nullptr, *port = nullptr, *path = nullptr;
-        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-        curl_url_get(u, CURLUPART_HOST, &host, 0);
-        curl_url_get(u, CURLUPART_PORT, &port, 0);  // only when given explicitly
-        curl_url_get(u, CURLUPART_PATH, &path, 0);
-        if (scheme && host) {
-            e.scheme = scheme;
-            e.host = host;
-            if (port) e.host += ":" + std::string(port);
-            e.prefix = path ? path : "";
-            while (!e.prefix.empty() && e.prefix.back() == '/') e.prefix.pop_back();
-            e.ok = e.scheme == "http" || e.scheme == "https";
-        }
-        curl_free(scheme);
-        curl_free(host);
-        curl_free(port);
-        curl_free(path);
-    }
-    curl_url_cleanup(u);
-    return e;
 }
 
 struct Upload {
@@ -274,7 +268,7 @@ std::string ObjectStorageClient::Path(const std::string& bucket, const std::stri
 }
 
 std::string ObjectStorageClient::ObjectUrl(const std::string& bucket, const std::string& key) const {
-    Endpoint e = ParseEndpoint(endpoint_);
+    sigv4::Endpoint e = sigv4::ParseEndpoint(endpoint_);
     return e.scheme + "://" + e.host + e.prefix + Path(bucket, key, true);
 }
 
@@ -350,7 +344,7 @@ StorageResult ObjectStorageClient::CreateBucket(const std::string& bucket) const
 
 StorageResult ObjectStorageClient::Perform(Call& call) const {
     StorageResult r;
-    Endpoint e = ParseEndpoint(endpoint_);
+    sigv4::Endpoint e = sigv4::ParseEndpoint(endpoint_);
     if (!e.ok) {
         r.transportError = "the object-storage endpoint is not an http(s) URL";
         return r;
@@ -363,7 +357,7 @@ StorageResult ObjectStorageClient::Perform(Call& call) const {
     }
 
     std::string uri = e.prefix + call.path;
-    std::string amzDate = AmzDateNow();
+    std::string amzDate = sigv4::AmzDateNow();
     sigv4::Request req;
     req.method = call.method;
     req.canonicalUri = uri;

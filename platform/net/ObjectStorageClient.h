@@ -48,6 +48,15 @@ std::string SignedHeaders(const Request& r);
 std::string StringToSign(const std::string& amzDate, const std::string& scope, const std::string& canonicalRequest);
 std::string SigningKey(const std::string& secret, const std::string& date, const std::string& region,
                        const std::string& service);
+// "20270101T125500Z": the request time in UTC, as x-amz-date carries it.
+std::string AmzDateNow();
+// Scheme, authority (as the Host header carries it: host, and ":port" when given) and path prefix
+// (without a trailing "/") of an http(s) endpoint URL; ok is false for anything else.
+struct Endpoint {
+    std::string scheme, host, prefix;
+    bool ok = false;
+};
+Endpoint ParseEndpoint(const std::string& url);
 // The whole Authorization header value.
 std::string Authorization(const std::string& accessKeyId, const std::string& secret, const std::string& region,
                           const std::string& service, const std::string& amzDate, const Request& r);

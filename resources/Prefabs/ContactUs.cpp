@@ -16,33 +16,6 @@ namespace {
 
 using eng::Object;
 
-// A field with a hint shown while it is empty; the typed text is the user's own and is not localised.
-eng::InputField* Field(const std::string& name, Object* parent, const std::string& hint, eng::Vector2 pos,
-                       eng::Vector2 size, bool multiLine) {
-    const Style& s = Style::Get();
-    Object* o = kit::Element(name, parent, pos, size);
-    kit::Fill(o, s.field);
-    auto* field = o->AddComponent<eng::InputField>();
-    field->lineType = multiLine ? eng::InputField::LineType::MultiLine : eng::InputField::LineType::SingleLine;
-    field->contentType = eng::InputField::ContentType::Standard;
-
-    Object* textObj = kit::Element("Text", o, {0, 0}, {-40, -20});
-    textObj->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    auto* text = textObj->AddComponent<eng::Text>();
-    text->fontSize = s.fontBody;
-    text->color = s.textOnLight;
-    text->alignment = multiLine ? eng::TextAnchor::UpperLeft : eng::TextAnchor::MiddleLeft;
-    text->raycastTarget = false;
-    field->SetTextComponent(text);
-
-    eng::Text* placeholder = kit::Label("Placeholder", o, hint, {0, 0}, {-40, -20}, s.fontBody);
-    placeholder->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    placeholder->color = s.textHint;
-    placeholder->alignment = text->alignment;
-    field->SetPlaceholder(placeholder);
-    return field;
-}
-
 Object* BuildContactUs() {
     const Style& s = Style::Get();
     Object* root = kit::FullScreen("ContactUs");
@@ -53,9 +26,9 @@ Object* BuildContactUs() {
     kit::Fill(box, s.box);
     kit::Label("Title", box, "联系我们", {0, 370}, {1100, 90}, s.fontTitle);
 
-    eng::InputField* address = Field("ContactEmail", box, "请输入您的邮箱", {0, 240}, {1100, 100}, false);
+    eng::InputField* address = kit::InputBox("ContactEmail", box, "请输入您的邮箱", {0, 240}, {1100, 100});
     address->onEndEdit.AddPersistentListener(form, "OnContactEmailEnd", address);
-    eng::InputField* content = Field("FeedbackContent", box, "请输入您要反馈的内容", {0, -20}, {1100, 360}, true);
+    eng::InputField* content = kit::InputBox("FeedbackContent", box, "请输入您要反馈的内容", {0, -20}, {1100, 360}, true);
     content->onEndEdit.AddPersistentListener(form, "OnFeedbackContentEnd", content);
 
     kit::PushButton("Submit", box, "发送", {-380, -330}, {300, 100}, s.fontLarge)->onClick.AddPersistentListener(form, "OnSubmit");

@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -98,6 +99,32 @@ eng::Button* PushButton(const std::string& name, eng::Object* parent, const std:
 eng::Text* CaptionOf(eng::Button* b) {
     eng::Object* caption = b ? b->gameObject()->child(0) : nullptr;
     return caption ? caption->GetComponent<eng::Text>() : nullptr;
+}
+
+eng::InputField* InputBox(const std::string& name, eng::Object* parent, const std::string& hint, eng::Vector2 pos,
+                          eng::Vector2 size, bool multiLine, eng::InputField::ContentType type) {
+    const Style& s = Style::Get();
+    eng::Object* o = Element(name, parent, pos, size);
+    Fill(o, s.field);
+    auto* field = o->AddComponent<eng::InputField>();
+    field->lineType = multiLine ? eng::InputField::LineType::MultiLine : eng::InputField::LineType::SingleLine;
+    field->contentType = type;
+
+    eng::Object* textObj = Element("Text", o, {0, 0}, {-40, -20});
+    textObj->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    auto* text = textObj->AddComponent<eng::Text>();
+    text->fontSize = s.fontBody;
+    text->color = s.textOnLight;
+    text->alignment = multiLine ? eng::TextAnchor::UpperLeft : eng::TextAnchor::MiddleLeft;
+    text->raycastTarget = false;
+    field->SetTextComponent(text);
+
+    eng::Text* placeholder = Label("Placeholder", o, hint, {0, 0}, {-40, -20}, s.fontBody);
+    placeholder->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    placeholder->color = s.textHint;
+    placeholder->alignment = text->alignment;
+    field->SetPlaceholder(placeholder);
+    return field;
 }
 
 eng::Slider* Slider(const std::string& name, eng::Object* parent, eng::Vector2 pos, eng::Vector2 size, float min,

@@ -12,6 +12,7 @@
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Maths.h"
 #include "platform/engine/Object.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/UiImage.h"
 #include "resources/Prefabs/Style.h"
 
@@ -57,6 +58,11 @@ eng::Button* PushButton(const std::string& name, eng::Object* parent, const std:
                         eng::Vector2 size, int fontSize);
 // The caption of a PushButton.
 eng::Text* CaptionOf(eng::Button* b);
+// An input field on a light face, with a hint shown while it is empty (localised); the typed text is
+// the user's own and is not.
+eng::InputField* InputBox(const std::string& name, eng::Object* parent, const std::string& hint, eng::Vector2 pos,
+                          eng::Vector2 size, bool multiLine = false,
+                          eng::InputField::ContentType type = eng::InputField::ContentType::Standard);
 // A horizontal slider from `min` to `max`: track, fill and handle.
 eng::Slider* Slider(const std::string& name, eng::Object* parent, eng::Vector2 pos, eng::Vector2 size, float min,
                     float max, eng::Vector2 handleSize = Style::Get().handleSize);

@@ -68,17 +68,19 @@ TEST(RunnerOptions, ReadsValuesAndRefusesBadOnes) {
     bool help = false;
     std::string error;
     ASSERT_TRUE(parse({"--seconds", "3", "--fps", "30", "--control", "controller", "--locale", "en",
-                       "--scene", "SceneGeneralLR"},
+                       "--scene", "SceneGeneralLR", "--wechat", "cancel", "--wechat", "0a1B"},
                       o, help, error));
     EXPECT_DOUBLE_EQ(o.seconds, 3);
     EXPECT_DOUBLE_EQ(o.fps, 30);
     EXPECT_EQ(o.control, "controller");
     EXPECT_EQ(o.locale, "en");
     EXPECT_EQ(o.scene, "SceneGeneralLR");
+    EXPECT_EQ(o.wechat, (std::vector<std::string>{"cancel", "0a1B"}));
     EXPECT_FALSE(help);
 
     for (auto bad : std::vector<std::vector<std::string>>{
-             {"--fps", "0"}, {"--seconds", "abc"}, {"--control", "mouse"}, {"--scene"}, {"--bogus"}}) {
+             {"--fps", "0"}, {"--seconds", "abc"}, {"--control", "mouse"}, {"--scene"}, {"--bogus"},
+             {"--wechat", "state,code"}, {"--wechat", ""}}) {
         qm::RunOptions x;
         EXPECT_FALSE(parse(bad, x, help, error)) << bad[0];
         EXPECT_FALSE(error.empty());

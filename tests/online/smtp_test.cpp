@@ -17,44 +17,16 @@
 #include "online/Mailer.h"
 #include "platform/engine/AppConfig.h"
 #include "platform/net/SmtpClient.h"
+#include "fakes/SmtpServerFake.h"
+#include "fakes/TestCa.h"
 #include "support/TestWorld.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string Unbase64(const std::string& text) {
-    std::string clean;
-    for (char c : text)
-        if (c != '\r' && c != '\n') clean += c;
-    std::string out(clean.size(), '\0');
-    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
-    if (n < 0) return "<bad base64>";
-    std::size_t pad = 0;
-    if (!clean.empty() && clean.back() == '=') ++pad;
-    if (clean.size() > 1 && clean[clean.size() - 2] == '=') ++pad;
-    out.resize(static_cast<std::size_t>(n) - pad);
-    return out;
-}
-
-// Decodes "=?UTF-8?B?...?=" words joined by folding.
-std::string DecodeHeader(const std::string& value) {
-    std::string out;
-    for (std::size_t p = value.find("=?UTF-8?B?"); p != std::string::npos; p = value.find("=?UTF-8?B?", p)) {
-        std::size_t start = p + 10, end = value.find("?=", start);
-        out += Unbase64(value.substr(start, end - start));
-        p = end;
-    }
-    return out;
-}
+using qmtest::DecodeHeader;
+using qmtest::Unbase64;
 
 // ---- the message builder and the address checks ----
 
@@ -137,110 +109,21 @@ TEST(MailMessageBuilder, LongSubjectFoldsIntoWordsOnCharacterBoundaries) {
 constexpr const char* kUser = "sender1@example.com";
 constexpr const char* kPassword = "Pw7qLmZxR2vTnK9s";
 
-constexpr const char* kServerScript = R"PY(
-import os, socket, ssl, sys, threading
-from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult, LoginPassword
-
-folder, cert, key, user, password = sys.argv[1:6]
-lock = threading.Lock()
-count = [0]
-
-class Handler:
-    async def handle_DATA(self, server, session, envelope):
-        with lock:
-            count[0] += 1
-            n = count[0]
-        path = os.path.join(folder, "mail-%d.eml" % n)
-        with open(path + ".tmp", "wb") as f:
-            f.write(("MAIL %s\nRCPT %s\n" % (envelope.mail_from, ",".join(envelope.rcpt_tos))).encode())
-            f.write(envelope.original_content)
-        os.rename(path + ".tmp", path)
-        return "250 OK"
-
-def auth(server, session, envelope, mechanism, data):
-    ok = isinstance(data, LoginPassword) and data.login == user.encode() and data.password == password.encode()
-    return AuthResult(success=ok, handled=False)
-
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    p = s.getsockname()[1]
-    s.close()
-    return p
-
-ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
-ctx.load_cert_chain(cert, key)
-servers = [
-    Controller(Handler(), hostname="127.0.0.1", port=free_port(), tls_context=ctx, require_starttls=True,
-               auth_require_tls=True, auth_required=True, authenticator=auth),
-    Controller(Handler(), hostname="127.0.0.1", port=free_port(), ssl_context=ctx,
-               auth_require_tls=False, auth_required=True, authenticator=auth),
-    Controller(Handler(), hostname="127.0.0.1", port=free_port(),
-               auth_require_tls=False, auth_required=True, authenticator=auth),
-]
-for s in servers:
-    s.start()
-print("PORTS", *[s.port for s in servers], free_port(), flush=True)
-sys.stdin.read()  # until the test closes the pipe (or dies)
-for s in servers:
-    s.stop()
-)PY";
-
-int Shell(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()); }
-
 class SmtpServerTest : public qmtest::WorldTest {
 protected:
     static void SetUpTestSuite() {
         dir_ = fs::temp_directory_path() / ("qm-smtp-" + std::to_string(getpid()));
-        fs::create_directories(dir_ / "inbox");
-        const std::string d = dir_.string();
-        const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-        ASSERT_EQ(Shell("openssl req -x509" + ec + " -keyout " + d + "/ca.key -out " + d +
-                      "/ca.pem -days 2 -subj /CN=QuelmoraTestCA"),
-                  0);
-        ASSERT_EQ(Shell("openssl req" + ec + " -keyout " + d + "/server.key -out " + d + "/server.csr -subj /CN=127.0.0.1"),
-                  0);
-        std::ofstream(dir_ / "ext") << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n";
-        ASSERT_EQ(Shell("openssl x509 -req -in " + d + "/server.csr -CA " + d + "/ca.pem -CAkey " + d +
-                      "/ca.key -CAcreateserial -out " + d + "/server.pem -days 2 -extfile " + d + "/ext"),
-                  0);
-        std::ofstream(dir_ / "server.py") << kServerScript;
-
-        int out[2], in[2];
-        ASSERT_EQ(pipe(out), 0);
-        ASSERT_EQ(pipe(in), 0);
-        pid_ = fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            // aiosmtpd's warnings and session traces go to a file, not the test output.
-            const std::string errLog = d + "/server.log";
-            FILE* err = std::fopen(errLog.c_str(), "w");
-            if (err) dup2(fileno(err), 2);
-            close(in[1]);
-            close(out[0]);
-            const std::string script = d + "/server.py", inbox = d + "/inbox", cert = d + "/server.pem",
-                              key = d + "/server.key";
-            execl("/usr/bin/python3", "python3", script.c_str(), inbox.c_str(), cert.c_str(), key.c_str(), kUser,
-                  kPassword, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        toServer_ = in[1];
-        FILE* from = fdopen(out[0], "r");
-        char line[256] = {0};
-        // Blocks until the servers listen (or the script dies, which ends the read).
-        ASSERT_NE(fgets(line, sizeof line, from), nullptr) << "the aiosmtpd script did not start";
-        fclose(from);
-        ASSERT_EQ(std::sscanf(line, "PORTS %d %d %d %d", &starttls_, &implicit_, &plain_, &dead_), 4) << line;
+        ASSERT_TRUE(ca_.Make(dir_.string())) << ca_.why();
+        smtp_.Start(dir_.string(), ca_, kUser, kPassword);
+        ASSERT_TRUE(smtp_.running()) << "the aiosmtpd script did not start";
+        starttls_ = smtp_.starttls;
+        implicit_ = smtp_.implicit;
+        plain_ = smtp_.plain;
+        dead_ = smtp_.dead;
     }
 
     static void TearDownTestSuite() {
-        if (toServer_ >= 0) close(toServer_);
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+        smtp_.Stop();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -251,26 +134,8 @@ protected:
                                ca.empty() ? (dir_ / "ca.pem").string() : ca, 10);
     }
 
-    // The newest mail the server received.
-    static std::string LastMail() {
-        std::string best;
-        int most = 0;
-        for (const auto& e : fs::directory_iterator(dir_ / "inbox")) {
-            int n = 0;
-            if (std::sscanf(e.path().filename().c_str(), "mail-%d.eml", &n) == 1 && n > most &&
-                e.path().extension() == ".eml") {
-                most = n;
-                best = e.path().string();
-            }
-        }
-        return best.empty() ? "" : ReadFile(best);
-    }
-    static int MailCount() {
-        int n = 0;
-        for (const auto& e : fs::directory_iterator(dir_ / "inbox"))
-            if (e.path().extension() == ".eml") ++n;
-        return n;
-    }
+    static std::string LastMail() { return smtp_.LastMail(); }
+    static int MailCount() { return smtp_.MailCount(); }
 
     // Steps frames until the operation is done; bounded by the client's own time-out.
     void StepUntilDone(const std::shared_ptr<eng::MailOperation>& op) {
@@ -280,8 +145,8 @@ protected:
     }
 
     static inline fs::path dir_;
-    static inline pid_t pid_ = -1;
-    static inline int toServer_ = -1;
+    static inline qmtest::TestCa ca_;
+    static inline qmtest::SmtpServerFake smtp_;
     static inline int starttls_ = 0, implicit_ = 0, plain_ = 0, dead_ = 0;
 };
 
