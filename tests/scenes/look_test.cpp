@@ -119,15 +119,17 @@ protected:
     }
 };
 
-// The in-view menu of the stereo scene, the lens panel there and the colour panel over the screen menu.
+// The in-view menu of the stereo scene and the re-centre countdown over it, the lens panel there, the
+// screen menu and the colour panel over it.
 TEST_F(Look, EveryShownTextOfTheMenusAndPanelsStandsOutFromItsBackground) {
     struct Case {
         const char* scene;
-        std::vector<const char*> opens;  // hub messages; "Fire1" presses the headset button
+        std::vector<const char*> opens;  // hub messages; "Fire1" clicks the headset button, "Fire1x2" twice
         const char* panel;
     };
     const Case cases[] = {
         {"SceneGeneralLR", {"Fire1"}, "MenuWorld(Clone)"},
+        {"SceneGeneralLR", {"Fire1", "Fire1x2"}, "Calibration"},
         {"SceneGeneralLR", {"OnOpenAdjustLens"}, "AdjustLensUI(Clone)"},
         {"SceneGeneral", {"OnOpenMenu", "OnOpenColorAdjust"}, "BrightnessAdjUI(Clone)"},
         {"SceneGeneral", {"OnOpenMenu"}, "MenuButs(Clone)"},
@@ -136,9 +138,14 @@ TEST_F(Look, EveryShownTextOfTheMenusAndPanelsStandsOutFromItsBackground) {
         qm::CanvasScene* hub = Load(c.scene);
         ASSERT_NE(hub, nullptr) << c.scene;
         for (const char* open : c.opens) {
+            auto& input = world.engine().Service<eng::InputService>();
             if (std::string(open) == "Fire1") {
-                world.engine().Service<eng::InputService>().TapButton("Fire1");
+                input.TapButton("Fire1");
                 world.Run(0.5);  // past the double-click window
+            } else if (std::string(open) == "Fire1x2") {
+                input.TapButton("Fire1");
+                world.Step(4);
+                input.TapButton("Fire1");
             } else if (std::string(open) == "OnOpenMenu") {
                 hub->gameObject()->SendMessage(open, 0);
             } else {
