@@ -1,7 +1,9 @@
 // The software compositor: draws each frame the way the phone would show it, on the CPU.
 //
 // An engine service. Once made (Compositor::Install, at start-up) it is the render service's camera
-// hook and draws, every frame:
+// hook. What a frame draws is chosen and ordered once, at the first camera of the render service's
+// pass, through the canvas walk the pointer events use (CanvasWalk), and the overlay after the pass
+// reuses it; then each camera draws its part of it. Every frame it draws:
 //   1. every live camera in depth order into its pixel rectangle (the render service clears the
 //      rectangle and afterwards runs the camera's image effects):
 //      - meshes (MeshRenderer + MeshFilter) of the layers in the camera's culling mask, with the first
