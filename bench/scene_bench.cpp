@@ -9,7 +9,7 @@
 // compositor's part alone (Compositor::RenderFrame of the same state), then where the compositor's
 // frame goes. Figures are printed, not checked (target: under 10 ms a frame); wall times swing with
 // the machine's other load, the CPU time of all threads less so. --shots=DIR writes each measured
-// frame as a PNG.
+// frame as a PNG; --threads=N draws on N threads (1: the calling thread only).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <filesystem>
@@ -217,6 +218,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--shots=", 8) == 0) {
             gShots = argv[i] + 8;
+        } else if (std::strncmp(argv[i], "--threads=", 10) == 0) {
+            eng::Compositor::SetThreadCount(std::atoi(argv[i] + 10));  // 1: the calling thread only, steadier figures
         } else if (std::strncmp(argv[i], "--screen=", 9) == 0) {
             if (std::sscanf(argv[i] + 9, "%dx%d", &kW, &kH) != 2 || kW < 16 || kH < 16 || kW > 8192 || kH > 8192) {
                 std::fprintf(stderr, "scene_bench: --screen wants WxH (16..8192), not \"%s\"\n", argv[i] + 9);
