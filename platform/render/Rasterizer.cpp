@@ -338,12 +338,19 @@ void RasterTri(const DrawList::Tri& tri, const DrawState& st, Image& target, Dep
             if (ok) {
                 const int w = sample.w, h = sample.h;
                 const std::uint8_t* base = sample.base;
-                const int xFirst = static_cast<int>(fu >> 32), yRow = static_cast<int>(fv >> 32);
-                if (stepU == (std::int64_t{1} << 32) && stepV == 0 && (fu & 0xFFFFFFFF) == 0 && (fv & 0xFFFFFFFF) == 0 &&
-                    xFirst >= 0 && xFirst + n <= w && yRow >= 0 && yRow < h) {
-                    // Texel for pixel (a picture shown at its size): every blend weight is 0, so each
-                    // pixel is its texel.
-                    const std::uint8_t* texel = base + (static_cast<std::size_t>(yRow) * w + xFirst) * 4;
+                const int yRow = static_cast<int>(fv >> 32);
+                // Within 1/256 texel of a texel centre at both ends of the span, stepping one texel a
+                // pixel along x and none along y: a picture shown at its size, where every blend
+                // weight rounds to nothing and each pixel is its texel.
+                constexpr std::int64_t kOne = std::int64_t{1} << 32, kNear = kOne >> 8;
+                auto nearTexel = [&](std::int64_t f) { return ((f + kNear) >> 32) << 32; };
+                const std::int64_t fLastU = fu + stepU * (n - 1), fLastV = fv + stepV * (n - 1);
+                const std::int64_t u0 = nearTexel(fu), v0 = nearTexel(fv);
+                const int xFirst = static_cast<int>(u0 >> 32), yNear = static_cast<int>(v0 >> 32);
+                const bool unscaled = std::llabs(fu - u0) < kNear && std::llabs(fv - v0) < kNear &&
+                                      std::llabs(fLastU - (u0 + (n - 1) * kOne)) < kNear && std::llabs(fLastV - v0) < kNear;
+                if (unscaled && xFirst >= 0 && xFirst + n <= w && yNear >= 0 && yNear < h) {
+                    const std::uint8_t* texel = base + (static_cast<std::size_t>(yNear) * w + xFirst) * 4;
                     for (std::int64_t x = lo; x < hi; ++x, dst += 4, texel += 4, z += tri.z.dx) {
                         if (useDepth && st.depthTest && z > zrow[x - zx]) continue;
                         std::uint32_t c;
