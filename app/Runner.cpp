@@ -17,6 +17,7 @@
 #include "platform/device/AndroidBridge.h"
 #include "platform/device/Application.h"
 #include "platform/device/Gallery.h"
+#include "platform/device/Permission.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
 #include "shell/CanvasScene.h"
@@ -33,6 +34,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/l10n/LocalizationSettings.h"
 #include "platform/media/ImageCodec.h"
+#include "platform/media/WebCamTexture.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/render/Compositor.h"
 #include "platform/render/Image.h"
@@ -110,6 +112,9 @@ std::string Usage() {
            "  --xr-fail           the XR facility fails to initialise\n"
            "  --wechat ANSWER     the WeChat app's answer to the next WeChat sign-in (repeatable): cancel,\n"
            "                      deny, fail, or an authorisation code, sent back with the attempt's state\n"
+           "  --camera SOURCE     the phone camera's picture: pattern (moving, default), none (no camera),\n"
+           "                      or a picture or video file\n"
+           "  --camera-permission P  granted (default), allow or deny: the answer when the camera is asked for\n"
            "  --script FILE       timed user actions, one a line: at SECONDS tap X Y | double-tap X Y |\n"
            "                      back | key NAME | fire1 down|up | axis NAME VALUE |\n"
            "                      gyro X Y Z [SPAN] | gyro-rate X Y Z [SPAN] | pinch X Y FROM TO SPAN\n"
@@ -212,6 +217,19 @@ bool ParseOptions(int argc, char** argv, RunOptions& o, bool& help, std::string&
                 return false;
             }
             o.wechat.push_back(v);
+        } else if (a == "--camera") {
+            if (!value(o.camera)) return false;
+            std::error_code ec;
+            if (o.camera != "pattern" && o.camera != "none" && !std::filesystem::is_regular_file(o.camera, ec)) {
+                error = "--camera takes pattern, none or a picture or video file, not \"" + o.camera + "\"";
+                return false;
+            }
+        } else if (a == "--camera-permission") {
+            if (!value(o.cameraPermission)) return false;
+            if (o.cameraPermission != "granted" && o.cameraPermission != "allow" && o.cameraPermission != "deny") {
+                error = "--camera-permission takes granted, allow or deny, not \"" + o.cameraPermission + "\"";
+                return false;
+            }
         } else if (a == "--data") {
             if (!value(o.data)) return false;
         } else if (a == "--cache") {
@@ -610,6 +628,16 @@ int Runner::Run() {
                                                                       : w == "deny" ? "用户拒绝"
                                                                       : w == "fail" ? "-1"
                                                                                     : "{state}," + w);
+    auto& camera = engine.Service<eng::WebCamService>();
+    if (o_.camera == "none") camera.SetDevices({});
+    else camera.SetSource(eng::CameraSource::FromOption(o_.camera));
+    auto& permissions = engine.Service<eng::PermissionService>();
+    if (o_.cameraPermission == "granted") {
+        permissions.SetState(eng::Permission::Camera, eng::PermissionState::Granted);
+    } else {
+        permissions.QueueAnswer(o_.cameraPermission == "allow");
+        permissions.SetAnswerDelayFrames(30);  // the user reads the system's dialog for half a second
+    }
     SetHead(eng::Quaternion::identity());  // looking straight ahead, the phone upright in the viewer
     auto& gallery = engine.Service<eng::GalleryService>();
     if (!o_.gallery.empty()) gallery.SetStorageRoot(o_.gallery);

@@ -55,6 +55,8 @@ struct RunOptions {
     // Answers of the WeChat stand-in to the sign-in's attempts, in order: "cancel", "deny", "fail" or
     // an authorisation code.
     std::vector<std::string> wechat;
+    std::string camera = "pattern";  // the camera's picture: pattern, none (no camera), or a picture or video file
+    std::string cameraPermission = "granted";  // granted, allow (asked, allowed) or deny (asked, refused)
     int screenWidth = 1920, screenHeight = 1080;  // the phone's screen in pixels
     bool quiet = false;
 };

@@ -5,11 +5,14 @@
 
 namespace eng {
 class Object;
+class UiImage;
 }
 
 namespace qm {
 class CanvasScene;
+class EventPanel;
 class EventPanelBase;
+class MiniCamCustom;
 class InitSet;
 
 namespace scenes {
@@ -32,6 +35,15 @@ void AddSlotAnchors(eng::Object* world, CanvasScene* hub);
 // and the speed button.
 void AddPanelControls(eng::Object* panelObj, EventPanelBase* panel, CanvasScene* hub);
 InitSet* AddStartUp(eng::Object* root, CanvasScene* hub, eng::Object* startHint = nullptr);
+
+// The flat scene's parts, which the mixed-reality scenes build on: the flat panel with its three
+// slots as child 0 of `root`; and the camera, the world canvas with its anchors, the flat head
+// tracking, the world input and the gaze cursor for a panel (returns the camera object).
+EventPanel* BuildFlatPanel(eng::Object* root, CanvasScene* hub);
+eng::Object* BuildFlatWorld(CanvasScene* hub, eng::Object* panel, eng::UiImage* tapImage, eng::Object* startTextG);
+// The mixed-reality scenes' camera picture, full-view behind everything the camera sees, with its
+// MiniCamCustom; sets the hub's mcc.
+MiniCamCustom* AddCameraBackground(CanvasScene* hub, eng::Object* cameraObj);
 
 }  // namespace scenes
 }  // namespace qm

@@ -56,7 +56,25 @@ Slot MakeSlot(int i, eng::Object* parent, eng::Vector2 size, eng::Vector2 pos, b
     return {display, player};
 }
 
-void BuildWorld(CanvasScene* hub, EventPanel* panel) {
+void BuildSceneGeneral() {
+    eng::Object* root = kit::CanvasRoot("CanvasScene");
+    auto* hub = root->AddComponent<CanvasScene>();
+    hub->SceneName = "General";
+    // The optional buttons of the menus; entry 9, the green screen, belongs to the mixed-reality scenes.
+    hub->enableButs = {true, true, true, true, true, true, true, true, true, false};
+    root->AddComponent<ComBoScript>();
+
+    EventPanel* panel = BuildFlatPanel(root, hub);  // child 0
+    AddStartUp(root, hub, panel->StartTextG.get());
+    BuildFlatWorld(hub, panel->gameObject(), panel->_EventPanelBut.get(), panel->StartTextG.get());
+    AddEyeRig(hub);
+}
+
+QM_REGISTER_SCENE("SceneGeneral", 1, &BuildSceneGeneral);
+
+}  // namespace
+
+eng::Object* BuildFlatWorld(CanvasScene* hub, eng::Object* panel, eng::UiImage* tapImage, eng::Object* startTextG) {
     eng::Object* cam = eng::Object::Create("Main Camera");
     cam->AddComponent<eng::Camera>();
 
@@ -81,19 +99,20 @@ void BuildWorld(CanvasScene* hub, EventPanel* panel) {
     WorldInputSetup ws;
     ws.world = world;
     ws.hub = hub;
-    ws.panel = panel->gameObject();
-    ws.eventPanelBut = panel->_EventPanelBut.get();
+    ws.panel = panel;
+    ws.eventPanelBut = tapImage;
     ws.cameraT = cam->transform();
-    ws.startTextG = panel->StartTextG.get();
+    ws.startTextG = startTextG;
     ws.canvasDistance = 10;
     WorldInput wi = AddWorldInput(ws);
     AddGazeCursor(cam->transform(), wi.canvas);
 
     // The flat scene does not use the XR head tracking: coming back here stops it.
     eng::Object::Create("VrModeController")->AddComponent<VrModeController2>()->isGoogleVR = false;
+    return cam;
 }
 
-EventPanel* BuildPanel(eng::Object* root, CanvasScene* hub) {
+EventPanel* BuildFlatPanel(eng::Object* root, CanvasScene* hub) {
     eng::Object* panelObj = AddPanelObject(root);
     auto* panel = panelObj->AddComponent<EventPanel>();
     SetPanelBase(panel, root, hub);
@@ -118,22 +137,4 @@ EventPanel* BuildPanel(eng::Object* root, CanvasScene* hub) {
     return panel;
 }
 
-
-void BuildSceneGeneral() {
-    eng::Object* root = kit::CanvasRoot("CanvasScene");
-    auto* hub = root->AddComponent<CanvasScene>();
-    hub->SceneName = "General";
-    // The optional buttons of the menus; entry 9, the green screen, belongs to the mixed-reality scenes.
-    hub->enableButs = {true, true, true, true, true, true, true, true, true, false};
-    root->AddComponent<ComBoScript>();
-
-    EventPanel* panel = BuildPanel(root, hub);  // child 0
-    AddStartUp(root, hub, panel->StartTextG.get());
-    BuildWorld(hub, panel);
-    AddEyeRig(hub);
-}
-
-QM_REGISTER_SCENE("SceneGeneral", 1, &BuildSceneGeneral);
-
-}  // namespace
 }  // namespace qm::scenes

@@ -28,8 +28,12 @@ eng::Routine MiniCamCustom::StartCam() {
         co_await eng::WaitForSeconds(0.1f);
     } else {
         answerYes_ = false;
-        eng::Ref<eng::Button> action;
-        if (CanvasScene* hub = cSceneScr.live()) action = hub->OnPromptMsgButton2(kExplainText, kExplainBack, kExplainAsk);
+        CanvasScene* hub = cSceneScr.live();
+        if (!hub) {
+            eng::Log::Warning("ddd MiniCamCustom: no hub to ask for the camera through; no camera picture");
+            co_return;
+        }
+        eng::Ref<eng::Button> action = hub->OnPromptMsgButton2(kExplainText, kExplainBack, kExplainAsk);
         if (eng::Button* b = action.live()) {
             eng::Ref<MiniCamCustom> self(this);
             b->onClick.AddListener(self, [self] {
@@ -84,6 +88,7 @@ eng::Routine MiniCamCustom::StartCam() {
 }
 
 void MiniCamCustom::OnLoadScenes() {
+    ++loadScenesCount;
     eng::WebCamTexture* cam = webcamTexture.live();
     if (!cam) return;
     cam->Stop();

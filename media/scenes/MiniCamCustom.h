@@ -47,6 +47,7 @@ public:
     // ---- State ----
     eng::Ref<eng::WebCamTexture> webcamTexture;  // empty until started, and again after "OnLoadScenes"
     bool isOpeningPermission = false;            // the user was sent to the settings to allow the camera
+    int loadScenesCount = 0;                     // "OnLoadScenes" calls received
 
     void Start() override;
     void OnEnable() override;
