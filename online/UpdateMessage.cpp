@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <deque>
 
-#include "media/library/FavouritesFile.h"
 #include "online/ComBoScript.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/engine/AppConfig.h"
@@ -13,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Statics.h"
+#include "platform/engine/TextFile.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ObjectStorageClient.h"
 #include "shell/InitSet.h"
@@ -106,14 +106,14 @@ eng::Routine UpdateMessage::OnUpdate(std::string msg, bool isUp, std::string pn)
     const std::string account = pn.empty() ? eng::Prefs::GetString("phoneNumber") : pn;
     const std::string file = FilePath();
     std::string old, error;
-    const auto status = FavouritesFile::Read(file, old, &error);
-    if (status == FavouritesFile::ReadStatus::Failed) {
+    const auto status = eng::TextFile::Read(file, old, &error);
+    if (status == eng::TextFile::ReadStatus::Failed) {
         eng::Log::Error("ddd UpdateMessage: the event log cannot be read, so the record is not written: " + error);
         co_return;
     }
     const bool wasUnseeded = eng::Prefs::HasKey(kUnseededKey);
     bool seeded = !wasUnseeded, seedFailed = false;
-    if (status == FavouritesFile::ReadStatus::Missing || wasUnseeded) {
+    if (status == eng::TextFile::ReadStatus::Missing || wasUnseeded) {
         auto req = eng::HttpRequest::Get(SeedUrl(account));
         req->Send();
         auto fetched = eng::WaitFor(req);
@@ -138,7 +138,7 @@ eng::Routine UpdateMessage::OnUpdate(std::string msg, bool isUp, std::string pn)
     const std::string text = old + timeLine + "\n" + deviceLine + "\n" + msg + "\n\n";
     // Marked before the write, so a log written without its server history is never taken as seeded.
     if (seedFailed && !wasUnseeded) eng::Prefs::SetInt(kUnseededKey, 1);
-    if (!FavouritesFile::Write(file, text, &error)) {
+    if (!eng::TextFile::Write(file, text, &error)) {
         eng::Log::Error("ddd UpdateMessage: the event log could not be written: " + error);
         co_return;
     }

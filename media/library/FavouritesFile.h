@@ -6,8 +6,7 @@
 // - Parse: split at every "|", keeping empty pieces; a final "|" ends the last entry, and a last entry
 //   without one (a hand-edited or cut-off file) is still kept whole.
 // - A path is stored at most once, and entries are compared whole ("/a/b.mp4" is not in "/x/a/b.mp4|").
-// - The file is replaced atomically: a temporary file beside it, flushed, then renamed over it, so a
-//   failed write leaves the old content as it was.
+// - The file is replaced atomically (eng::TextFile), so a failed write leaves the old content as it was.
 #pragma once
 #include <string>
 #include <vector>
@@ -31,17 +30,7 @@ struct FavouritesFile {
     // Whether the path can be stored: not empty and without "|".
     static bool Storable(const std::string& path);
 
-    // ---- The file ----
-    enum class ReadStatus {
-        Ok,       // read whole (a leading byte-order mark dropped)
-        Missing,  // no file: no favourites
-        Failed,   // there, but not readable: its content is unknown and must not be replaced
-    };
-    static ReadStatus Read(const std::string& file, std::string& text, std::string* error = nullptr);
-    // Replaces the file's content with the text (creating it when missing). False, with the reason and
-    // the old file untouched, when any step fails.
-    static bool Write(const std::string& file, const std::string& text, std::string* error = nullptr);
-
+    // ---- The file (read and written with eng::TextFile) ----
     // Whether a favourite's file is there. Gone only when that is certain: the entry is not an absolute
     // path, or the file is not found in a folder that can be read. An unreadable or missing folder
     // (storage not mounted, permission not granted), a folder at the path, or any other error is

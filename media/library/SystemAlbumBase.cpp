@@ -11,6 +11,7 @@
 #include "platform/engine/AppFolders.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Statics.h"
+#include "platform/engine/TextFile.h"
 #include "platform/ui/RectTransform.h"
 
 namespace qm {
@@ -126,15 +127,15 @@ bool SystemAlbumBase::ReadFavouritesText() {
 bool SystemAlbumBase::RereadFavouritesText() {
     if (!txtPathsContFile) return true;
     std::string text, error;
-    switch (FavouritesFile::Read(*txtPathsContFile, text, &error)) {
-        case FavouritesFile::ReadStatus::Ok:
+    switch (eng::TextFile::Read(*txtPathsContFile, text, &error)) {
+        case eng::TextFile::ReadStatus::Ok:
             g_readFailed = false;
             txtPathsCont = std::move(text);
             return true;
-        case FavouritesFile::ReadStatus::Missing:
+        case eng::TextFile::ReadStatus::Missing:
             g_readFailed = false;
             return true;
-        case FavouritesFile::ReadStatus::Failed:
+        case eng::TextFile::ReadStatus::Failed:
             break;
     }
     g_readFailed = true;
@@ -147,7 +148,7 @@ bool SystemAlbumBase::WriteFavouritesText(const std::string& text) {
     std::string error;
     if (g_readFailed) {
         std::string ignored;
-        if (FavouritesFile::Read(*txtPathsContFile, ignored, &error) == FavouritesFile::ReadStatus::Failed) {
+        if (eng::TextFile::Read(*txtPathsContFile, ignored, &error) == eng::TextFile::ReadStatus::Failed) {
             eng::Log::Warning("ddd favourites not written, the file cannot be read: " + error);
             return false;
         }
@@ -155,7 +156,7 @@ bool SystemAlbumBase::WriteFavouritesText(const std::string& text) {
     }
     // Written in the file's format whatever the text held: a last entry read without its "|" gets it.
     const std::string formatted = FavouritesFile::Join(FavouritesFile::Parse(text));
-    if (!FavouritesFile::Write(*txtPathsContFile, formatted, &error)) {
+    if (!eng::TextFile::Write(*txtPathsContFile, formatted, &error)) {
         eng::Log::Warning("ddd favourites not written: " + error);
         return false;
     }
