@@ -2,12 +2,14 @@
 // aiosmtpd: the SMS and mail flows, the review account, the cool-downs, the channel binding, first
 // sign-in against account change with their event records, and the failure paths.
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "online/SignInFixture.h"
 #include "platform/device/Application.h"
 #include "platform/engine/Time.h"
+#include "platform/net/SecureRandom.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Utf8.h"
 #include "shell/SettingsScr.h"
@@ -59,6 +61,29 @@ protected:
             for (const auto& s : secrets) EXPECT_EQ(line.find(s), std::string::npos) << line;
     }
 };
+
+// ---- Codes ----
+
+TEST(SignInCodes, ComeFromTheGivenRangeWithItsUpperBoundLeftOut) {
+    std::set<std::int64_t> small;
+    for (int i = 0; i < 300; ++i) small.insert(eng::SecureRandomInt(0, 3).value_or(-1));
+    EXPECT_EQ(small, (std::set<std::int64_t>{0, 1, 2}));
+    EXPECT_FALSE(eng::SecureRandomInt(5, 5));
+    int lo = 9999, hi = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string code = PhoneVerify::MakeCode();
+        ASSERT_EQ(code.size(), 4u) << code;
+        lo = std::min(lo, std::stoi(code));
+        hi = std::max(hi, std::stoi(code));
+    }
+    EXPECT_GE(lo, 1000);
+    EXPECT_LE(hi, 9998);
+    EXPECT_LT(lo, 1010) << "the low end is reached";
+    EXPECT_GT(hi, 9988) << "the high end is reached";
+    const std::string filler = PhoneVerify::MakeFiller();
+    EXPECT_EQ(filler.size(), 151u);
+    EXPECT_EQ(filler.find_first_not_of("1234567890 abcdefghijklmnopqrst"), std::string::npos) << filler;
+}
 
 // ---- SMS ----
 

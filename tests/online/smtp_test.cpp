@@ -1,17 +1,10 @@
 // The SMTP sender against aiosmtpd on loopback: STARTTLS and implicit TLS with a CA made here, login
 // checked by the server; plus the message builder and the address checks.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "online/Mailer.h"
