@@ -571,10 +571,7 @@ void Runner::ShotSeries() {
 
 // The scene's hub, looked up once per scene load rather than by name every frame.
 qm::CanvasScene* Runner::Hub() {
-    if (!hub_) {
-        eng::Object* root = eng::Object::Find("CanvasScene");
-        hub_ = root ? root->GetComponent<qm::CanvasScene>() : nullptr;
-    }
+    if (!hub_) hub_ = qm::CanvasScene::Of(nullptr, qm::CanvasScene::Reach::Named);
     return hub_.live();
 }
 
