@@ -12,7 +12,7 @@ namespace {
 
 void Dress(EnvironmentParts& p) {
     InsideSphere("StarSky", p.sceneBox, 120, p.materials[0]);
-    eng::Object* disk = Surface("BlackHoleQuad", p.sceneBox, {-26, 10, 60}, {0, -20, 12}, {44, 44}, p.materials[1]);
+    eng::Object* disk = Surface("BlackHoleQuad", p.sceneBox, {-24, 15, 60}, {0, -20, 12}, {44, 44}, p.materials[1]);
     auto* spin = disk->AddComponent<eng::Animator>();
     spin->AddState("Spin", 12, true);
     spin->defaultState = "Spin";
