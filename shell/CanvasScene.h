@@ -172,7 +172,7 @@ public:
     // Marks the panel closed: true the first time only, so the caller goes on with its own close once.
     bool Close();
     bool closed() const { return closed_; }
-    // Off `hub`'s stack if `panel` is on it, once (null hub: nothing, and asked again later).
+    // Off `hub`'s stack if `panel` is on it, once (with a null hub nothing is spent: it may be asked again).
     void Leave(CanvasScene* hub, eng::Object* panel);
     // "OnSysUIShow" false, once: to the covered receiver, or, for a cover another component put, to
     // `receiver`.
