@@ -160,7 +160,7 @@ public:
     bool RequestSceneLoad(const std::string& name);
     bool RequestSceneLoad(int buildIndex);
     // Builds a scene now, tearing down the current one (start-up and tests). Refused, with a log line,
-    // inside a frame: use RequestSceneLoad there.
+    // inside a frame or an open build (a callback of a scene being built): use RequestSceneLoad there.
     bool LoadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
     int sceneBuildIndex() const { return sceneIndex_; }
@@ -236,6 +236,7 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Component*> buildPending_;
     int buildDepth_ = 0;
+    int buildCallbacks_ = 0;  // the callbacks of a closing build are running
 
     std::vector<Ref<EngineObject>> sweepQueue_;
     struct DelayedDestroy {

@@ -42,10 +42,12 @@ void Engine::EndBuild() {
     if (--buildDepth_ > 0) return;
     auto pending = std::move(buildPending_);
     buildPending_.clear();
+    ++buildCallbacks_;
     for (Component* c : pending) c->life_.stage = LifeStage::Dormant;
     for (Component* c : pending)
         if (c->IsAlive() && !c->life_.awoken() && c->object_->activeInHierarchy()) RunAwake(c);
     for (Component* c : pending) RefreshLive(c);
+    --buildCallbacks_;
 }
 
 void Engine::RefreshLive(Component* c) {

@@ -35,9 +35,12 @@ bool Engine::RequestSceneLoad(int buildIndex) {
 }
 
 bool Engine::LoadSceneNow(const std::string& name) {
-    // Inside a frame the world is being walked: tearing it down there would free what the step holds.
-    if (step_ != Step_::Idle) {
-        Log::Error("LoadSceneNow('" + name + "') refused inside a frame; RequestSceneLoad loads it at the frame's end");
+    // Inside a frame or an open build the world is being walked: tearing it down there would free what
+    // the step or the build still holds.
+    const bool inBuild = buildDepth_ > 0 || buildCallbacks_ > 0;
+    if (step_ != Step_::Idle || inBuild) {
+        Log::Error("LoadSceneNow('" + name + "') refused inside a " + (inBuild ? "build" : "frame") +
+                   "; RequestSceneLoad loads it at the frame's end");
         return false;
     }
     const SceneInfo* info = Scenes::Find(name);

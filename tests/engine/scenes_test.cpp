@@ -278,6 +278,18 @@ TEST(EngineSceneTables, LoadSceneNowInsideAFrameIsRefused) {
     g_ev.clear();
 }
 
+TEST_F(EngineScenes, LoadSceneNowInsideABuildIsRefused) {
+    bool result = true;
+    g_build[0] = [&] { MakeRec("Boot")->onAwake = [&](Rec*) { result = E().LoadSceneNow("CoreTest.Beta"); }; };
+    ASSERT_TRUE(E().LoadSceneNow("CoreTest.Alpha"));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(world.log().Count("LoadSceneNow('CoreTest.Beta') refused inside a build"), 1);
+    EXPECT_EQ(E().sceneName(), "CoreTest.Alpha");
+    EXPECT_EQ(g_ev, (Events{"build 0", "Boot.Awake", "Boot.OnEnable"}));
+    world.Step();
+    EXPECT_NE(Object::Find("Boot"), nullptr);
+}
+
 TEST_F(EngineScenes, LoadByNameAndIndex) {
     ASSERT_TRUE(E().LoadSceneNow("CoreTest.Alpha"));
     EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "CoreTest.Alpha");
