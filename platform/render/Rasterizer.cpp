@@ -164,6 +164,32 @@ struct FastSampler {
     }
 };
 
+// out[i] = Lerp32(a[i], b[i], f) for n pixels (four at a time where the machine has SSE2: each 16-bit
+// lane holds one channel's weighted sum, at most 255 * 256).
+void LerpRows(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t f, std::uint32_t* out, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - f)), wb = _mm_set1_epi16(static_cast<short>(f));
+    const __m128i zero = _mm_setzero_si128();
+    auto half = [&](__m128i p, __m128i q) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wa), _mm_mullo_epi16(q, wb)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i * 4));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i * 4));
+        const __m128i lo = half(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        std::uint32_t p, q;
+        std::memcpy(&p, a + i * 4, 4);
+        std::memcpy(&q, b + i * 4, 4);
+        out[i] = Lerp32(p, q, f);
+    }
+}
+
 inline std::uint32_t Div255(std::uint32_t x) {  // exact round(x / 255) for x <= 255 * 255
     x += 128;
     return (x + (x >> 8)) >> 8;
@@ -371,8 +397,9 @@ void RasterTri(const DrawList::Tri& tri, const DrawState& st, Image& target, Dep
                         const auto ffy = static_cast<std::uint32_t>((fv >> 24) & 255);
                         thread_local std::vector<std::uint32_t> blended;
                         blended.resize(static_cast<std::size_t>(k1 - k0 + 1));
-                        for (int k = k0; k <= k1; ++k)
-                            blended[k - k0] = Lerp32(Load(base, w, k, ya), Load(base, w, k, yb), ffy);
+                        LerpRows(base + static_cast<std::size_t>(ya) * w * 4 + static_cast<std::size_t>(k0) * 4,
+                                 base + static_cast<std::size_t>(yb) * w * 4 + static_cast<std::size_t>(k0) * 4, ffy,
+                                 blended.data(), k1 - k0 + 1);
                         const std::uint32_t* col = blended.data() - k0;
                         for (std::int64_t x = lo; x < hi; ++x, dst += 4, z += tri.z.dx, fu += stepU) {
                             if (useDepth && st.depthTest && z > zrow[x - zx]) continue;
