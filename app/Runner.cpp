@@ -73,7 +73,7 @@ int Arity(const std::string& verb) {
     if (verb == "key" || verb == "fire1") return 1;
     if (verb == "axis") return 2;
     if (verb == "gyro" || verb == "gyro-rate") return 3;  // or 4 with a span
-    if (verb == "pinch") return 5;
+    if (verb == "pinch" || verb == "drag") return 5;
     return -1;
 }
 
@@ -117,7 +117,8 @@ std::string Usage() {
            "  --camera-permission P  granted (default), allow or deny: the answer when the camera is asked for\n"
            "  --script FILE       timed user actions, one a line: at SECONDS tap X Y | double-tap X Y |\n"
            "                      back | key NAME | fire1 down|up | axis NAME VALUE |\n"
-           "                      gyro X Y Z [SPAN] | gyro-rate X Y Z [SPAN] | pinch X Y FROM TO SPAN\n"
+           "                      gyro X Y Z [SPAN] | gyro-rate X Y Z [SPAN] | pinch X Y FROM TO SPAN |\n"
+           "                      drag X Y X2 Y2 SPAN\n"
            "  --data DIR          the app's data folder (settings, favourites)\n"
            "  --cache DIR         the app's cache folder\n"
            "  --config FILE       the configuration file (else $QUELMORA_CONFIG, else DATA/quelmora.json)\n"
@@ -273,7 +274,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptAction>& out, std::s
             return fail("\"" + a.verb + "\" takes " + std::to_string(arity) + " argument(s)");
         double d = 0;
         if (a.verb == "tap" || a.verb == "double-tap" || a.verb == "gyro" || a.verb == "gyro-rate" ||
-            a.verb == "pinch") {
+            a.verb == "pinch" || a.verb == "drag") {
             for (auto& s : a.args)
                 if (!ToDouble(s, d)) return fail("\"" + s + "\" is not a number");
         } else if (a.verb == "axis") {
@@ -373,6 +374,10 @@ void Runner::Apply(const ScriptAction& a) {
         pinch_ = {true, now, now + std::max(0.05f, num(4)), num(0), num(1), num(2), num(3)};
         input->BeginTouch(8, {pinch_.x - pinch_.d0 / 2, pinch_.y});
         input->BeginTouch(9, {pinch_.x + pinch_.d0 / 2, pinch_.y});
+    } else if (a.verb == "drag") {
+        double now = eng::Engine::Current().gameTime() / 1e6;
+        drag_ = {true, now, now + std::max(0.05f, num(4)), {num(0), num(1)}, {num(2), num(3)}};
+        input->BeginTouch(kDragFinger, drag_.from);
     }
     eng::Log::Info("script: line " + std::to_string(a.line) + ": " + a.verb);
 }
@@ -556,6 +561,19 @@ void Runner::StepPinch() {
     }
 }
 
+void Runner::StepDrag() {
+    if (!drag_.active) return;
+    auto& engine = eng::Engine::Current();
+    auto& input = engine.Service<eng::InputService>();
+    double now = engine.gameTime() / 1e6;
+    float t = static_cast<float>(std::clamp((now - drag_.start) / (drag_.end - drag_.start), 0.0, 1.0));
+    input.MoveTouch(kDragFinger, drag_.from + (drag_.to - drag_.from) * t);
+    if (t >= 1.f) {
+        input.EndTouch(kDragFinger);
+        drag_.active = false;
+    }
+}
+
 void Runner::ShotSeries() {
     if (o_.shotEvery <= 0) return;
     double now = eng::Engine::Current().gameTime() / 1e6;
@@ -681,6 +699,7 @@ int Runner::Run() {
         TraceHead();
         NoteWorldMenu();
         StepPinch();
+        StepDrag();
         ShotSeries();
         AnswerControlPanel();
         SwitchScene();

@@ -14,6 +14,7 @@
 //   at SECONDS gyro-rate X Y Z [T]  the gyroscope rotation rate in rad/s; with T, back to 0 after T s
 //   at SECONDS pinch X Y FROM TO T  two fingers about (X, Y), FROM pixels apart, moving to TO apart over
 //                                 T seconds, then lifted
+//   at SECONDS drag X Y X2 Y2 T   one finger down at (X, Y), moved to (X2, Y2) over T seconds, then lifted
 // A gyro action moves the head; the runner feeds it to every head sensor in that sensor's own frame
 // (the XR head pose, the phone's attitude and, while a turn runs, its rotation rate, and the sensor
 // plug-in's angles), so each tracking type sees the same turn. The head starts looking straight ahead.
@@ -103,6 +104,7 @@ private:
     qm::CanvasScene* Hub();
     void NoteEyes();
     void StepPinch();
+    void StepDrag();
     void ShotSeries();
     void Finish();
 
@@ -121,6 +123,12 @@ private:
         double from = 0, to = 0;
         float x = 0, y = 0, d0 = 0, d1 = 0;
     } pinch_;
+    struct Drag {
+        bool active = false;
+        double start = 0, end = 0;
+        eng::Vector2 from, to;
+    } drag_;
+    static constexpr int kDragFinger = 10;  // apart from the taps (0 to 7) and the pinch (8, 9)
     double nextShot_ = 0;
     int shotCount_ = 0;
 
