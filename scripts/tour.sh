@@ -120,8 +120,6 @@ at 10 tap 960 150
 at 13 pinch 1400 540 200 400 0.5"
 shot 19-instructions 7 "Screen menu, instructions" "${video[@]}" <<<"$menu
 at 5.5 tap 1500 139"
-shot 20-rating 7 "Screen menu, rating" "${video[@]}" <<<"$menu
-at 5.5 tap 1740 139"
 shot 21-settings 7 "Screen menu, settings" "${video[@]}" <<<"$menu
 at 5.5 tap 1260 139"
 # The settings' buttons, from the top left.
@@ -144,8 +142,9 @@ at 5 fire1 down
 at 5.05 fire1 up
 at 5.15 fire1 down
 at 5.2 fire1 up"
-shot 35-folder-album 7 "In-view menu, album: the folder album" --scene SceneGeneralLR <<<"$world
-at 4 tap 397 814"
+# The in-view menu's buttons take the gaze: look up and left at "album" and dwell on it for 2 s.
+shot 35-folder-album 7.5 "In-view menu, album (by gaze): the folder album" --scene SceneGeneralLR <<<"$world
+at 3.5 gyro -15 -5 0 0.5"
 shot 36-xr-failure 5 "Stereo scene when the viewer's XR facility fails" --scene SceneGeneralLR --xr-fail <<<""
 
 if ((${#names[@]} == 0)); then

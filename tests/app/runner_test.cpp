@@ -7,6 +7,7 @@
 
 #include "app/Runner.h"
 #include "platform/engine/Log.h"
+#include "tests/support/ClipMaker.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ TEST(RunnerScript, NamesTheFirstBadLine) {
         {"at 1 fire1 sideways\n", "line 1: fire1 takes down or up"},
         {"at 1 tap 1 y\n", "line 1: \"y\" is not a number"},
         {"tap 1 2\n", "line 1: expected \"at SECONDS ACTION ...\""},
+        {"at 1 drag 1 2 3 4\n", "line 1: \"drag\" takes 5 argument(s)"},
+        {"at 1 drag 1 2 3 4 soon\n", "line 1: \"soon\" is not a number"},
     };
     for (const auto& c : cases) {
         std::vector<qm::ScriptAction> a{{}};
@@ -215,6 +218,49 @@ TEST(RunnerRun, StereoSceneFollowsTheHeadAndTheHeadsetButton) {
     EXPECT_GT(lastYaw, 35.f);
     EXPECT_LT(lastYaw, 41.f);
     EXPECT_TRUE(log.Contains("runner: the world menu is open"));
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace
+
+namespace {
+
+// A scripted one-finger drag reaches the playback panel as a person's would: dragged sideways over
+// the playing video, it scrubs (0.1 s per pixel), so the video ends far beyond where playing alone
+// would have brought it.
+TEST(RunnerRun, ADragAcrossThePlayingVideoScrubsIt) {
+    std::string data = testing::TempDir() + "quelmora-runner-drag-" + std::to_string(::getpid());
+    std::filesystem::remove_all(data);
+    std::string camera = data + "/phone/storage/emulated/0/DCIM/Camera";
+    std::filesystem::create_directories(camera);
+    qmtest::ClipSpec clip;
+    clip.frames = 300;  // 10 s
+    ASSERT_EQ(qmtest::MakeClip(camera + "/clip.mp4", clip), "");
+    std::string script = data + "/script.txt";
+    std::ofstream(script) << "at 2 double-tap 960 540\n"
+                             "at 3 tap 420 150\n"
+                             "at 4 drag 600 540 660 540 0.3\n";
+    qm::RunOptions o;
+    o.data = data;
+    o.config = data + "/none.json";
+    o.seconds = 5;
+    o.fps = 30;
+    o.quiet = true;
+    o.control = "touch";
+    o.script = script;
+    o.gallery = data + "/phone";
+    o.permissions = "granted";
+    o.picks = {camera + "/clip.mp4"};
+
+    eng::LogCapture log;
+    qm::Runner run(o);
+    ASSERT_EQ(run.Run(), 0);
+    double position = -1;
+    for (const auto& line : log.Lines()) {
+        auto at = line.find("clip.mp4 video ");
+        if (at != std::string::npos) position = std::stod(line.substr(line.find(' ', at + 15) + 1));
+    }
+    EXPECT_GT(position, 5.0) << "playing alone reaches about 2 s; the 60-pixel drag adds 6 s";
     std::filesystem::remove_all(data);
 }
 
