@@ -16,10 +16,6 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t Collect(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
 
 }  // namespace
 
@@ -40,6 +36,18 @@ std::string EncodeForm(const FormFields& fields) {
         body += escape(value);
     }
     return body;
+}
+
+// The reply body, held to the request's cap: returning short makes libcurl end the transfer.
+std::size_t CollectReply(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* req = static_cast<HttpRequest*>(user);
+    const std::size_t n = size * count;
+    if (req->maxBytes_ > 0 && req->data_.size() + n > req->maxBytes_) {
+        req->overflow_ = true;
+        return 0;
+    }
+    req->data_.append(data, n);
+    return n;
 }
 
 // ---- HttpRequest ----
@@ -105,12 +113,15 @@ void HttpRequest::Finish(int curlCode, const char* errorBuffer) {
     curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_REDIRECT_COUNT, &redirects);
     if (code == CURLE_UNSUPPORTED_PROTOCOL && redirects > 0)
         error_ = "Redirect to another protocol refused";
+    else if (overflow_ || code == CURLE_FILESIZE_EXCEEDED)
+        error_ = "reply larger than " + std::to_string(maxBytes_) + " bytes";
     else if (code != CURLE_OK)
         error_ = (errorBuffer && *errorBuffer) ? errorBuffer : curl_easy_strerror(code);
     else if (status_ >= 400)
         error_ = "HTTP " + std::to_string(status_);
     else if (status_ >= 300)  // an unfollowed redirect is not the reply that was asked for
         error_ = "HTTP " + std::to_string(status_) + " redirect not followed";
+    if (overflow_ || code == CURLE_FILESIZE_EXCEEDED) data_.clear();
     Release();
     state_ = State::Done;
     Complete();
@@ -175,8 +186,11 @@ bool HttpService::Start(const std::shared_ptr<HttpRequest>& req) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     const std::string caBundle = AppConfig::GetString("caBundle");
     if (!caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caBundle.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &req->data_);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectReply);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, req.get());
+    if (req->timeoutMs_ > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, req->timeoutMs_);
+    if (req->maxBytes_ > 0)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req->maxBytes_));
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : req->requestHeaders_) headers = curl_slist_append(headers, (name + ": " + value).c_str());
     if (post) {

@@ -67,6 +67,12 @@ public:
     // A second header of the same name is sent as well. Never logged.
     void SetRequestHeader(const std::string& name, const std::string& value);
     const std::vector<std::pair<std::string, std::string>>& requestHeaders() const { return requestHeaders_; }
+    // Before Send: the whole transfer ends as failed after this long (0 = no limit beyond the
+    // configuration's connect and low-speed limits).
+    void SetTimeoutMs(long ms) { if (state_ == State::Created) timeoutMs_ = ms > 0 ? ms : 0; }
+    // Before Send: a reply body longer than this fails the request ("reply larger than N bytes") and is
+    // not kept (0 = no cap).
+    void SetMaxResponseBytes(std::size_t bytes) { if (state_ == State::Created) maxBytes_ = bytes; }
     // Aborts a running transfer (it completes as failed) and frees the body. Safe in every state.
     void Dispose();
 
@@ -86,6 +92,7 @@ public:
 
 private:
     friend class HttpService;
+    friend std::size_t CollectReply(char* data, std::size_t size, std::size_t count, void* user);
     HttpRequest(std::string method, std::string url, std::string body);
     void Finish(int curlCode, const char* errorBuffer);
     void Fail(std::string error);
@@ -96,6 +103,9 @@ private:
     State state_ = State::Created;
     std::string data_, error_;
     long status_ = 0;
+    long timeoutMs_ = 0;
+    std::size_t maxBytes_ = 0;
+    bool overflow_ = false;
     void* easy_ = nullptr;       // CURL*
     void* headers_ = nullptr;    // curl_slist*
     HttpService* service_ = nullptr;

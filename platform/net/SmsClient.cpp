@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AppConfig.h"
-#include "platform/net/ObjectStorageClient.h"
+#include "platform/net/SignedPost.h"
 
 namespace eng {
 
@@ -41,28 +41,7 @@ std::shared_ptr<HttpRequest> SmsClient::SendSms(const std::string& phoneNumber, 
                                          {"SignName", signName},
                                          {"TemplateCode", templateCode},
                                          {"TemplateParam", templateParam}});
-    const sigv4::Endpoint e = sigv4::ParseEndpoint(endpoint_);
-    if (!e.ok) {
-        // Not sent anywhere: the client's own failure for a URL it cannot use.
-        auto req = HttpRequest::Post("", body);
-        req->Send();
-        return req;
-    }
-    const std::string uri = e.prefix.empty() ? "/" : e.prefix;
-    const std::string amzDate = sigv4::AmzDateNow();
-    sigv4::Request r;
-    r.method = "POST";
-    r.canonicalUri = uri;
-    r.payloadHash = sigv4::Sha256Hex(body);
-    r.headers = {{"content-type", kContentType},
-                 {"host", e.host},
-                 {"x-amz-content-sha256", r.payloadHash},
-                 {"x-amz-date", amzDate}};
-    auto req = HttpRequest::Post(e.scheme + "://" + e.host + uri, body);
-    req->SetRequestHeader("Content-Type", kContentType);
-    req->SetRequestHeader("X-Amz-Date", amzDate);
-    req->SetRequestHeader("X-Amz-Content-Sha256", r.payloadHash);
-    req->SetRequestHeader("Authorization", sigv4::Authorization(accessKeyId_, secret_, region_, service_, amzDate, r));
+    auto req = sigv4::SignedPost(endpoint_, body, kContentType, {accessKeyId_, secret_, region_, service_});
     req->Send();
     return req;
 }
