@@ -17,7 +17,7 @@ started=$SECONDS
 if [[ -z "${QUELMORA:-}" ]]; then
   bash "$root/scripts/deps.sh"
   cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$root/build" --parallel "$(nproc)" --target quelmora
+  cmake --build "$root/build" --parallel "$(($(nproc) < 8 ? $(nproc) : 8))" --target quelmora
   QUELMORA="$root/build/quelmora"
 fi
 if [[ -z "${JOBS:-}" ]]; then
