@@ -4,7 +4,8 @@
 # per screen plus out/tour/index.html, which shows them side by side with their names.
 #
 #   scripts/tour.sh            set up and build as ./run.sh does, then take every screen
-#   scripts/tour.sh menu lens  only the screens whose names contain one of these words
+#   scripts/tour.sh menu lens  only the screens whose names contain one of these words (the index
+#                              then shows those; the other pictures stay)
 #
 # JOBS=N runs N screens at a time (default: half the cores, 2 to 8). QUELMORA=path/to/quelmora skips
 # the setup and the build and tours that program instead.
@@ -45,7 +46,6 @@ fi
 [[ -s "$album/mandel.png" ]] ||
   ffmpeg -loglevel error -y -f lavfi -i mandelbrot=size=640x960 -frames:v 1 "$album/mandel.png"
 
-rm -rf "$out/runs" "$out"/*.png "$out/index.html"
 mkdir -p "$out/runs"
 names=() captions=()
 filter=""
@@ -61,6 +61,7 @@ shot() {
     return
   fi
   local dir="$out/runs/$name"
+  rm -rf "$dir" "$out/$name.png"
   mkdir -p "$dir"
   cat >"$dir/script.txt"
   local control=(--control touch) options=()
@@ -85,7 +86,8 @@ menu=$'at 2 double-tap 960 540\nat 3 tap 420 150\nat 5 tap 80 1000'
 world=$'at 3 fire1 down\nat 3.1 fire1 up'
 
 shot 01-startup-panel 3 "First run: the control-method panel" --control none <<<""
-shot 02-flat-empty-first-run 3 "Flat scene, empty, first run: start hint and finger hint" <<<""
+shot 02-flat-empty-first-run 3 "Flat scene, empty, first run: the start hint" <<<""
+shot 02-finger-hint 3 "First run on a phone that names no language (English): the finger hint" --locale unknown <<<""
 shot 03-picker 3.5 "Double tap: the picker (video, picture, cancel)" <<<"at 2 double-tap 960 540"
 shot 04-permission-ask 4.5 "Picker with the read permission still to ask" --permissions ask <<<"$play"
 shot 05-permission-denied 4.5 "Picker with the read permission denied" --permissions denied <<<"$play"
