@@ -1,11 +1,13 @@
 #include "platform/render/RenderService.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageEffect.h"
+#include "platform/render/Rasterizer.h"
 #include "platform/render/RenderTexture.h"
 
 namespace eng {
@@ -48,6 +50,15 @@ void Subtract(const PixelRect& r, const PixelRect& cut, std::vector<PixelRect>& 
 Image* TargetOf(Camera& camera, Image& screen) {
     RenderTexture* t = camera.targetTexture.live();
     return t ? &t->colorBuffer() : &screen;
+}
+
+// `r` of `from` to (x, y) of `to` (another image), in bands of rows on the render workers.
+void CopyBanded(Image& to, const Image& from, const PixelRect& r, int x, int y) {
+    const int bands = std::clamp(r.height / 64, 1, 16);
+    raster::Workers::Shared().Run(bands, [&](int b) {
+        const int y0 = r.height * b / bands, y1 = r.height * (b + 1) / bands;
+        to.CopyRect(from, {r.x, r.y + y0, r.width, y1 - y0}, x, y + y0);
+    });
 }
 
 PixelRect RectOf(Camera& camera, const Image& target) {
@@ -113,7 +124,7 @@ void RenderService::RunEffects(Camera& camera, Image& target, const PixelRect& r
     if (effects.empty()) return;
     // The camera's picture; every pixel is written here, so the temporary needs no clear.
     RenderTexture* src = RenderTexture::GetTemporaryToOverwrite(rect.width, rect.height);
-    src->colorBuffer().CopyRect(target, rect, 0, 0);
+    CopyBanded(src->colorBuffer(), target, rect, 0, 0);
     for (std::size_t i = 0; i < effects.size(); ++i) {
         ImageEffect* effect = effects[i];
         // An earlier effect may have turned this one off.
@@ -133,7 +144,7 @@ void RenderService::RunEffects(Camera& camera, Image& target, const PixelRect& r
             }
             if (!finished) {
                 // Keep the picture as it was before the failed effect.
-                target.CopyRect(src->colorBuffer(), src->colorBuffer().bounds(), rect.x, rect.y);
+                CopyBanded(target, src->colorBuffer(), src->colorBuffer().bounds(), rect.x, rect.y);
                 RenderTexture::ReleaseTemporary(src);
                 return;
             }
@@ -152,7 +163,7 @@ void RenderService::RunEffects(Camera& camera, Image& target, const PixelRect& r
         RenderTexture::ReleaseTemporary(src);
         src = dst;
     }
-    target.CopyRect(src->colorBuffer(), src->colorBuffer().bounds(), rect.x, rect.y);
+    CopyBanded(target, src->colorBuffer(), src->colorBuffer().bounds(), rect.x, rect.y);
     RenderTexture::ReleaseTemporary(src);
 }
 
