@@ -29,10 +29,7 @@ const std::string& CollectImages::path() const { return gameObject()->name(); }
 
 eng::UiImage* CollectImages::image() const { return gameObject()->GetComponent<eng::UiImage>(); }
 
-bool CollectImages::showing() const {
-    eng::UiImage* img = image();
-    return img && img->sprite && img->sprite->texture();
-}
+bool CollectImages::showing() const { return ThumbnailMaker::Showing(image()); }
 
 void CollectImages::LoadPAFileName(CollectPanel* panel) {
     if (!panel) return;
@@ -42,7 +39,7 @@ void CollectImages::LoadPAFileName(CollectPanel* panel) {
     texture = CollectPanel::getPhotoAlbumImagesT2Ds(slot);
     if (texture) {
         panel->NextLoading = kCachedWait;
-        ThumbnailMaker::Show(image(), texture.get());
+        Show(texture.get());
         return;
     }
     panel->NextLoading = kLoadWait;
@@ -63,9 +60,16 @@ void CollectImages::LoadPAFileName(CollectPanel* panel) {
     }
 }
 
+void CollectImages::Show(eng::Texture2D* t2d) {
+    eng::UiImage* img = image();
+    ThumbnailMaker::Show(img, t2d);
+    // The template's empty-cell colour would tint the thumbnail.
+    if (ThumbnailMaker::Showing(img)) img->color = eng::Color::white();
+}
+
 void CollectImages::ShowAndCache(eng::Texture2D* t2d) {
     texture = t2d;
-    ThumbnailMaker::Show(image(), t2d);
+    Show(t2d);
     // The cell may have moved since it started: its slot follows its favourite.
     int slot = CollectPanel::CacheSlot(thisIndex, path());
     if (slot >= 0) CollectPanel::AddThumbnailT2Ds_Coll(slot, t2d);
@@ -83,12 +87,8 @@ void CollectImages::HandleEvent(eng::VideoPlayer*, eng::VideoEventType type, eng
 }
 
 void CollectImages::DropPlayer(float playerDelay) {
-    eng::VideoPlayer* player = mediaPlayer.live();
-    ThumbnailMaker::StopPlayer(player, listenerId_);
+    ThumbnailMaker::DropPlayer(mediaPlayer.live(), listenerId_, playerDelay);
     listenerId_ = 0;
-    if (!player) return;
-    if (eng::Text* label = player->gameObject()->GetComponent<eng::Text>()) eng::Destroy(label);
-    eng::Destroy(player, playerDelay);
 }
 
 eng::Routine CollectImages::GetNumTextrue() {

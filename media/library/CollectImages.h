@@ -1,6 +1,7 @@
 // A cell of the favourites panel. Its object name is the favourite's absolute path and its tag says
 // what it shows: "Images" (picture), "Vidos" (video) or anything else (shows and opens nothing). Child 0
-// is the delete mark, shown in manage mode, whose button calls OnDelete.
+// is the delete mark, shown in manage mode, whose button calls OnDelete. The cell's image keeps the
+// template's empty-cell colour until a thumbnail shows (for good when the file cannot be decoded).
 //
 // On "LoadPAFileName" (the panel) the cell shows its thumbnail from the panel's cache, or makes it: a
 // picture decoded at 256 pixels, a video's first frame (or a frame about 10 s in when the first is
@@ -48,6 +49,8 @@ public:
     eng::UiImage* image() const;
     // Whether the thumbnail is showing (only then does a click open the file).
     bool showing() const;
+    // Shows the texture as the thumbnail, untinted (the empty-cell colour goes). Null: nothing.
+    void Show(eng::Texture2D* t2d);
 
     void LoadPAFileName(CollectPanel* panel);
     void OnClick();

@@ -144,9 +144,6 @@ void CollectPanel::Bind(eng::ClassBinder<CollectPanel>& b) {
         .Method("OnManagemet", &CollectPanel::OnManagemet)
         .Method("OnImport", &CollectPanel::OnImport)
         .Method("OnOpenSysAlbumWor", &CollectPanel::OnOpenSysAlbumWor)
-        .Method("OnScrBarUp", &CollectPanel::OnScrBarUp)
-        .Method("OnScrBarDown", &CollectPanel::OnScrBarDown)
-        .Method("OnScrBarCenter", &CollectPanel::OnScrBarCenter)
         .Method("receiveImport", &CollectPanel::receiveImport)
         .Method("OnImportWor", &CollectPanel::OnImportWor)
         .Method("OnLoad2", &CollectPanel::OnLoad2)
@@ -159,11 +156,7 @@ void CollectPanel::OnEnable() {
     if (opened_) return;
     opened_ = true;
     if (isWorClone) {
-        canWorScr = gameObject()->transform()->root()->gameObject()->GetComponent<CanvasWorld>();
-        if (CanvasWorld* w = canWorScr.live()) receiver_ = w->EventPanelG;
-        const bool gaze = !InitSet::isVRBoxBut;
-        if (eng::Object* close = CloseG.live()) close->SetActive(gaze);
-        if (eng::Object* backdrop = ClosePanelG.live(); backdrop && gaze) backdrop->SetName("Panel");
+        if (CanvasWorld* w = OpenWorldCopy()) receiver_ = w->EventPanelG;
     } else if (CanvasScene* hub = CanvasScene::Of(this)) {
         hub->ObjsManage(true, gameObject());
         receiver_ = hub->gameObject()->child(0);
@@ -173,21 +166,9 @@ void CollectPanel::OnEnable() {
     } else {
         eng::Log::Warning("ddd CollectPanel: no playback panel to cover");
     }
-    isSceneMR_PS = eng::SceneManager::ActiveSceneName() == "SceneMR_PS";
-
-    if (!StartScene::isSelectLanCN) {
-        if (eng::Text* t = ManagemetText.live()) t->text.clear();
-        MyStringTable.TableChanged.Subscribe(eng::Ref<eng::EngineObject>(this),
-                                             [this](eng::StringTable& table) { LoadStrings(table); });
-    }
+    NoteScene();
+    if (!StartScene::isSelectLanCN) ListenForStrings();
     StartCoroutine(OnLoad2());
-}
-
-void CollectPanel::LoadStrings(eng::StringTable& table) {
-    ManagemetStr = table.GetEntry(ManagemetStr).value_or(ManagemetStr);
-    DoneStr = table.GetEntry(DoneStr).value_or(DoneStr);
-    if (eng::Text* t = ManagemetText.live()) t->text = ManagemetStr;
-    MyStringTable.TableChanged.Unsubscribe(eng::Ref<eng::EngineObject>(this));
 }
 
 void CollectPanel::CursorCollider(bool on) {
@@ -308,18 +289,11 @@ bool CollectPanel::OnImagesDelete(const std::string& path) {
 }
 
 void CollectPanel::OnManagemet() {
-    eng::Text* label = ManagemetText.live();
-    eng::RectTransform* content = ContentRecT.live();
-    eng::Object* first = content ? content->gameObject()->child(0) : nullptr;
-    eng::Object* firstMark = first ? first->child(0) : nullptr;
-    if (!first) {
-        if (label) label->text = ManagemetStr;
-        return;
-    }
-    const bool on = firstMark && firstMark->activeSelf();
-    if (label) label->text = on ? ManagemetStr : DoneStr;
-    for (int i = 0; i < content->gameObject()->childCount(); ++i) {
-        eng::Object* cell = content->gameObject()->child(i);
+    bool on = false;
+    eng::Object* list = ToggleManageLabel(on);
+    if (!list) return;
+    for (int i = 0; i < list->childCount(); ++i) {
+        eng::Object* cell = list->child(i);
         if (!cell || !cell->IsAlive()) continue;
         if (eng::Object* mark = cell->child(0)) mark->SetActive(!on);
         if (auto* img = cell->GetComponent<eng::UiImage>()) img->raycastTarget = on;
@@ -484,38 +458,7 @@ eng::Routine CollectPanel::Importing2(std::vector<std::string> paths) {
     FitContent(true);
 }
 
-// ---- Paging ----
-
-void CollectPanel::OnScrBarUp() {
-    eng::RectTransform* content = ContentRecT.live();
-    if (!content) return;
-    eng::Vector2 p = content->anchoredPosition();
-    p.y = PageUpY(p.y, ViewportHeight(content));
-    content->SetAnchoredPosition(p);
-}
-
-void CollectPanel::OnScrBarDown() {
-    eng::RectTransform* content = ContentRecT.live();
-    if (!content) return;
-    eng::Vector2 p = content->anchoredPosition();
-    p.y = PageDownY(p.y, ViewportHeight(content), content->rect().height);
-    content->SetAnchoredPosition(p);
-}
-
-void CollectPanel::OnScrBarCenter(float v) {
-    eng::RectTransform* content = ContentRecT.live();
-    if (!content) return;
-    content->SetAnchoredPosition({0, JumpY(v, ViewportHeight(content), content->rect().height)});
-}
-
 // ---- Closing ----
-
-void CollectPanel::ShowMenuAgain() {
-    if (!isWorClone || InitSet::isVRBoxBut) return;
-    eng::Transform* parent = gameObject()->transform()->parent();
-    eng::Transform* menu = parent ? parent->parent() : nullptr;
-    if (eng::Object* body = menu ? menu->gameObject()->child(0) : nullptr) body->SetActive(true);
-}
 
 void CollectPanel::OnClose() {
     if (!close_.Close()) return;
@@ -532,7 +475,7 @@ void CollectPanel::OnDestroy() {
         close_.Leave(CanvasScene::Of(this), gameObject());
     }
     close_.Lift();
-    MyStringTable.TableChanged.Unsubscribe(eng::Ref<eng::EngineObject>(this));
+    StopListening();
 }
 
 }  // namespace qm

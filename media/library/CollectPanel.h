@@ -23,24 +23,18 @@
 #include <string>
 #include <vector>
 
-#include "media/library/SystemAlbumBase.h"
-#include "platform/engine/Object.h"
+#include "media/library/LibraryListPanel.h"
 #include "platform/engine/Value.h"
-#include "platform/l10n/StringTable.h"
 #include "shell/CanvasScene.h"
 
 namespace eng {
 class Animator;
-class RectTransform;
-class Text;
 }  // namespace eng
 
 namespace qm {
 
-class CanvasWorld;
-
-class CollectPanel : public SystemAlbumBase {
-    QM_COMPONENT(CollectPanel, SystemAlbumBase)
+class CollectPanel : public LibraryListPanel {
+    QM_COMPONENT(CollectPanel, LibraryListPanel)
 public:
     static void Bind(eng::ClassBinder<CollectPanel>& b);
 
@@ -85,23 +79,15 @@ public:
     static int CacheSlot(int hint, const std::string& path);
 
     // ---- Template fields ----
-    bool isWorClone = false;
     eng::TemplateRef CollectImagesPre, CollectVideosPre, CollectUnknownPre;  // cells: CollectImages, delete mark at child 0
     eng::TemplateRef SystemAlbumPre;                                         // world copy: the album in pick mode
     eng::TemplateRef SelectingAlbumTypePre{"Prefabs/SelectingAlbumType_Import"};  // flat copy: the import sheet
-    eng::Ref<eng::RectTransform> ContentRecT;  // the list's content, inside its viewport; has a ContentSizeFitter
+    // ContentRecT has a ContentSizeFitter, on from the end of loading.
     eng::Ref<eng::Object> OcclusionG;          // cover while loading or importing
     eng::Ref<eng::Object> ImportMptG;          // empty-list hint
-    eng::Ref<eng::Object> CloseG, ClosePanelG;  // world copy: close button (gaze only), backdrop
-    eng::Ref<eng::Text> ManagemetText;
     eng::Ref<eng::Animator> ImportingAni;      // states "Importing" and "New State"
 
     // ---- Own fields ----
-    bool isSceneMR_PS = false;
-    std::string ManagemetStr = "管理";
-    std::string DoneStr = "完成";
-    eng::LocalizedStringTable MyStringTable{"MyStringTableVary"};
-    eng::Ref<CanvasWorld> canWorScr;  // world copy
     float NextLoading = 0.1f;         // set by each cell before the next one loads
     std::vector<std::string> formWorPaths;  // marked in the album, waiting for "OnImportWor"
 
@@ -110,9 +96,6 @@ public:
     void OnManagemet();
     void OnImport();
     void OnOpenSysAlbumWor();
-    void OnScrBarUp();
-    void OnScrBarDown();
-    void OnScrBarCenter(float v);
     void receiveImport(std::vector<std::string> paths);
     void OnImportWor();
     void AddFormWorPath(std::string path, bool isAdd);
@@ -137,8 +120,6 @@ private:
     void CursorCollider(bool on);
     void ShowOcclusion(bool show);
     void FitContent(bool on);
-    void ShowMenuAgain();  // world copy in gaze mode: the world menu's body comes back
-    void LoadStrings(eng::StringTable& table);
 
     bool opened_ = false;
     // The screen copy is on the stack; either copy covers its receiver. Closed at the close, off the

@@ -27,10 +27,7 @@ void InsideImages::Bind(eng::ClassBinder<InsideImages>& b) {
 
 eng::UiImage* InsideImages::image() const { return gameObject()->GetComponent<eng::UiImage>(); }
 
-bool InsideImages::showing() const {
-    eng::UiImage* img = image();
-    return img && img->sprite && img->sprite->texture();
-}
+bool InsideImages::showing() const { return ThumbnailMaker::Showing(image()); }
 
 void InsideImages::DropPlaceholder() {
     if (gameObject()->childCount() > 2)
@@ -87,10 +84,8 @@ void InsideImages::HandleEvent(eng::VideoPlayer* player, eng::VideoEventType typ
         StartCoroutine(GetNumTextrue());
     } else if (type == eng::VideoEventType::Error) {
         eng::Log::Info(std::string("ddd Error: ") + eng::VideoErrorCodeName(code));
-        ThumbnailMaker::StopPlayer(player, listenerId_);
+        ThumbnailMaker::DropPlayer(player, listenerId_, 0.f);
         listenerId_ = 0;
-        if (eng::Text* label = player->gameObject()->GetComponent<eng::Text>()) eng::Destroy(label);
-        eng::Destroy(player);
         NextLoad();
     }
 }
@@ -98,11 +93,7 @@ void InsideImages::HandleEvent(eng::VideoPlayer* player, eng::VideoEventType typ
 eng::Routine InsideImages::GetNumTextrue() {
     auto grab = std::make_shared<ThumbnailMaker::Grab>();
     co_await ThumbnailMaker::GrabFrames(mediaPlayer, grab, ThumbnailMaker::kImportPace);
-    if (eng::VideoPlayer* player = mediaPlayer.live()) {
-        ThumbnailMaker::StopPlayer(player, listenerId_);
-        if (eng::Text* label = player->gameObject()->GetComponent<eng::Text>()) eng::Destroy(label);
-        eng::Destroy(player, 0.1f);
-    }
+    ThumbnailMaker::DropPlayer(mediaPlayer.live(), listenerId_, 0.1f);
     listenerId_ = 0;
     if (grab->texture) {
         grab->texture->SetName("Vido");

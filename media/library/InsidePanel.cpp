@@ -23,9 +23,6 @@ void InsidePanel::Bind(eng::ClassBinder<InsidePanel>& b) {
         .Method("OnManagemet", &InsidePanel::OnManagemet)
         .Method("videoShowSwitch", &InsidePanel::videoShowSwitch)
         .Method("imageShowSwitch", &InsidePanel::imageShowSwitch)
-        .Method("OnScrBarUp", &InsidePanel::OnScrBarUp)
-        .Method("OnScrBarDown", &InsidePanel::OnScrBarDown)
-        .Method("OnScrBarCenter", &InsidePanel::OnScrBarCenter)
         .Method("OnClose", &InsidePanel::OnClose)
         .Method("setButtParent", &InsidePanel::setButtParent)
         .Method("Importing", &InsidePanel::Importing);
@@ -33,33 +30,20 @@ void InsidePanel::Bind(eng::ClassBinder<InsidePanel>& b) {
 
 void InsidePanel::Start() {
     if (isWorClone) {
-        canWorScr = gameObject()->transform()->root()->gameObject()->GetComponent<CanvasWorld>();
-        if (CanvasWorld* w = canWorScr.live()) close_.Cover(w->EventPanelG.live());
-        const bool gaze = !InitSet::isVRBoxBut;
-        if (eng::Object* close = CloseG.live()) close->SetActive(gaze);
-        if (eng::Object* backdrop = ClosePanelG.live(); backdrop && gaze) backdrop->SetName("Panel");
+        if (CanvasWorld* w = OpenWorldCopy()) close_.Cover(w->EventPanelG.live());
     } else if (CanvasScene* hub = CanvasScene::Of(this)) {
         // Not on the open-panel stack: the back key leaves it open, its close button closes it.
         close_.Cover(hub->gameObject()->child(0));
     }
-    isSceneMR_PS = eng::SceneManager::ActiveSceneName() == "SceneMR_PS";
-    if (StartScene::isSelectLanCN) {
+    NoteScene();
+    if (StartScene::isSelectLanCN)
         Invoke("setButtParent", 0.1f);
-    } else {
-        if (eng::Text* t = ManagemetText.live()) t->text.clear();
-        MyStringTable.TableChanged.Subscribe(eng::Ref<eng::EngineObject>(this),
-                                             [this](eng::StringTable& table) { LoadStrings(table); });
-    }
+    else
+        ListenForStrings();
     if (eng::Object* loading = LoadingG.live()) loading->SetActive(true);
 }
 
-void InsidePanel::LoadStrings(eng::StringTable& table) {
-    ManagemetStr = table.GetEntry(ManagemetStr).value_or(ManagemetStr);
-    DoneStr = table.GetEntry(DoneStr).value_or(DoneStr);
-    if (eng::Text* t = ManagemetText.live()) t->text = ManagemetStr;
-    MyStringTable.TableChanged.Unsubscribe(eng::Ref<eng::EngineObject>(this));
-    Invoke("setButtParent", 0.1f);
-}
+void InsidePanel::StringsLoaded() { Invoke("setButtParent", 0.1f); }
 
 void InsidePanel::setButtParent() {
     if (eng::Text* t = ManagemetText.live()) t->transform()->SetParent(transform());
@@ -142,17 +126,9 @@ eng::Routine InsidePanel::Importing(std::vector<std::string> paths) {
 }
 
 void InsidePanel::OnManagemet() {
-    eng::Text* label = ManagemetText.live();
-    eng::RectTransform* content = ContentRecT.live();
-    eng::Object* list = content ? content->gameObject() : nullptr;
-    eng::Object* first = list ? list->child(0) : nullptr;
-    if (!first) {
-        if (label) label->text = ManagemetStr;
-        return;
-    }
-    eng::Object* control = first->child(0);
-    const bool m = control && control->activeSelf();
-    if (label) label->text = m ? ManagemetStr : DoneStr;
+    bool m = false;
+    eng::Object* list = ToggleManageLabel(m);
+    if (!list) return;
     for (int i = 0; i < list->childCount(); ++i) {
         eng::Object* cell = list->child(i);
         if (!cell->IsAlive()) continue;
@@ -177,41 +153,15 @@ void InsidePanel::Filter(eng::Object* checkMark, const char* tag) {
 void InsidePanel::videoShowSwitch(eng::Object* checkMark) { Filter(checkMark, "Vidos"); }
 void InsidePanel::imageShowSwitch(eng::Object* checkMark) { Filter(checkMark, "Images"); }
 
-void InsidePanel::OnScrBarUp() {
-    eng::RectTransform* content = ContentRecT.live();
-    if (!content) return;
-    eng::Vector2 p = content->anchoredPosition();
-    p.y = PageUpY(p.y, ViewportHeight(content));
-    content->SetAnchoredPosition(p);
-}
-
-void InsidePanel::OnScrBarDown() {
-    eng::RectTransform* content = ContentRecT.live();
-    if (!content) return;
-    eng::Vector2 p = content->anchoredPosition();
-    p.y = PageDownY(p.y, ViewportHeight(content), content->rect().height);
-    content->SetAnchoredPosition(p);
-}
-
-void InsidePanel::OnScrBarCenter(float v) {
-    eng::RectTransform* content = ContentRecT.live();
-    if (!content) return;
-    content->SetAnchoredPosition({0, JumpY(v, ViewportHeight(content), content->rect().height)});
-}
-
 void InsidePanel::OnClose() {
     if (!close_.Close()) return;
-    if (isWorClone && !InitSet::isVRBoxBut) {
-        eng::Transform* parent = transform()->parent();
-        eng::Transform* grand = parent ? parent->parent() : nullptr;
-        if (eng::Object* body = grand ? grand->gameObject()->child(0) : nullptr) body->SetActive(true);
-    }
+    ShowMenuAgain();
     eng::Destroy(gameObject());
 }
 
 void InsidePanel::OnDestroy() {
     close_.Lift();
-    MyStringTable.TableChanged.Unsubscribe(eng::Ref<eng::EngineObject>(this));
+    StopListening();
 }
 
 }  // namespace qm

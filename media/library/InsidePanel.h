@@ -14,46 +14,31 @@
 #include <string>
 #include <vector>
 
-#include "media/library/SystemAlbumBase.h"
-#include "platform/engine/Object.h"
+#include "media/library/LibraryListPanel.h"
 #include "platform/engine/Value.h"
-#include "platform/l10n/StringTable.h"
 #include "shell/CanvasScene.h"
 
 namespace eng {
 class Animator;
-class RectTransform;
-class Text;
 }  // namespace eng
 
 namespace qm {
 
-class CanvasWorld;
-
-class InsidePanel : public SystemAlbumBase {
-    QM_COMPONENT(InsidePanel, SystemAlbumBase)
+class InsidePanel : public LibraryListPanel {
+    QM_COMPONENT(InsidePanel, LibraryListPanel)
 public:
     static void Bind(eng::ClassBinder<InsidePanel>& b);
 
     static constexpr const char* kPickTitle = "Select an image or video";
 
     // ---- Template fields ----
-    bool isWorClone = false;
-    eng::Ref<eng::RectTransform> ContentRecT;  // the cells; its parent is the viewport
     eng::Ref<eng::Object> LoadingG;            // shown while the panel opens
     eng::Ref<eng::Object> LoadingImportG;      // the import indicator
     eng::Ref<eng::Animator> ImportingAni;      // enabled with the indicator
     eng::Ref<eng::Object> ImportMptText;       // the import hint, gone after the first import with files
-    eng::Ref<eng::Text> ManagemetText;
-    eng::Ref<eng::Object> CloseG, ClosePanelG;  // world variant
     eng::TemplateRef InsideImagesPre, InsideVideosPre;
 
     // ---- Own fields ----
-    bool isSceneMR_PS = false;
-    std::string ManagemetStr = "管理";
-    std::string DoneStr = "完成";
-    eng::LocalizedStringTable MyStringTable{"MyStringTableVary"};
-    eng::Ref<CanvasWorld> canWorScr;
     bool canLoadNext = false;  // set by a cell when its thumbnail is done
 
     // ---- Handlers ----
@@ -61,9 +46,6 @@ public:
     void OnManagemet();
     void videoShowSwitch(eng::Object* checkMark);
     void imageShowSwitch(eng::Object* checkMark);
-    void OnScrBarUp();
-    void OnScrBarDown();
-    void OnScrBarCenter(float v);
     void OnClose();  // idempotent
     void setButtParent();
     eng::Routine Importing(std::vector<std::string> paths);
@@ -74,7 +56,7 @@ public:
 private:
     void ShowImporting(bool on);
     void Filter(eng::Object* checkMark, const char* tag);
-    void LoadStrings(eng::StringTable& table);
+    void StringsLoaded() override;
     void OnPicked(const std::vector<std::string>& paths);
 
     PanelClose close_;  // not on the stack; covers its receiver until it is destroyed

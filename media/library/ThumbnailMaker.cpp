@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "platform/device/Gallery.h"
+#include "platform/engine/Engine.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 
 namespace qm {
@@ -118,6 +120,15 @@ void ThumbnailMaker::StopPlayer(eng::VideoPlayer* player, int listenerId) {
     if (listenerId != 0) player->RemoveListener(listenerId);
     player->Close();
 }
+
+void ThumbnailMaker::DropPlayer(eng::VideoPlayer* player, int listenerId, float playerDelay) {
+    if (!player) return;
+    StopPlayer(player, listenerId);
+    if (eng::Text* label = player->gameObject()->GetComponent<eng::Text>()) eng::Destroy(label);
+    eng::Destroy(player, playerDelay);
+}
+
+bool ThumbnailMaker::Showing(const eng::UiImage* image) { return image && image->sprite && image->sprite->texture(); }
 
 void ThumbnailMaker::Show(eng::UiImage* image, eng::Texture2D* texture) {
     if (!image || !texture || texture->width() <= 0 || texture->height() <= 0) return;

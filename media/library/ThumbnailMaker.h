@@ -88,10 +88,15 @@ struct ThumbnailMaker {
 
     // Stops listening (listenerId from AddListener; 0 = none) and closes the media. Null is ignored.
     static void StopPlayer(eng::VideoPlayer* player, int listenerId);
+    // StopPlayer, then the player's text element goes at once and the player after `playerDelay`
+    // seconds. Null is ignored.
+    static void DropPlayer(eng::VideoPlayer* player, int listenerId, float playerDelay);
 
     // ---- Showing ----
     // Sets a sprite of the whole texture (pivot lower left) on the image. Null image or texture: nothing.
     static void Show(eng::UiImage* image, eng::Texture2D* texture);
+    // Whether the image shows a thumbnail (a sprite with a texture).
+    static bool Showing(const eng::UiImage* image);
 
     // ---- Caches (SystemAlbumBase::ThumbnailT2Ds, CollectPanel::ThumbnailT2Ds_Coll) ----
     // Slot inx; null when empty, destroyed or out of range.

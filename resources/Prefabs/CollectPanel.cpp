@@ -34,13 +34,14 @@ using eng::Object;
 const eng::Vector2 kCell = Style::Get().gridCell;
 const eng::Vector2 kView = kit::GridView(760);
 
-// The cell's image is the thumbnail: untinted and fitted into the square. A cell that never gets one
-// (another kind of file) shows the empty cell colour.
-Object* BuildCell(const char* name, const char* tag, bool thumbnail) {
+// The cell's image is the thumbnail, fitted into the square; until one shows (and for good in a cell
+// that never gets one: another kind of file, or one that cannot be decoded) it has the empty cell
+// colour, which the cell drops when its thumbnail comes.
+Object* BuildCell(const char* name, const char* tag) {
     const Style& s = Style::Get();
     Object* cell = kit::Element(name, nullptr, {0, 0}, kCell);
     cell->SetTag(tag);
-    auto* image = kit::Fill(cell, thumbnail ? eng::Color::white() : s.cell);
+    auto* image = kit::Fill(cell, s.cell);
     image->preserveAspect = true;
     auto* scr = cell->AddComponent<CollectImages>();
     auto* button = cell->AddComponent<eng::Button>();
@@ -63,9 +64,9 @@ Object* BuildCell(const char* name, const char* tag, bool thumbnail) {
     return cell;
 }
 
-Object* BuildCollectImages() { return BuildCell("CollectImages", CollectImages::kImageTag, true); }
-Object* BuildCollectVideos() { return BuildCell("CollectVideos", CollectImages::kVideoTag, true); }
-Object* BuildCollectUnknown() { return BuildCell("CollectUnknown", "Untagged", false); }
+Object* BuildCollectImages() { return BuildCell("CollectImages", CollectImages::kImageTag); }
+Object* BuildCollectVideos() { return BuildCell("CollectVideos", CollectImages::kVideoTag); }
+Object* BuildCollectUnknown() { return BuildCell("CollectUnknown", "Untagged"); }
 
 // The list: scroll view, viewport, grid content (its size fitter off until loading ends).
 eng::RectTransform* BuildList(Object* root, eng::Vector2 pos) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "media/library/ThumbnailMaker.h"
+#include "media/library/CollectImages.h"
 #include "media/playback/EventPanel3D.h"
 #include "platform/device/Input.h"
 #include "platform/device/Screen.h"
@@ -251,7 +251,7 @@ TEST_F(Look, AFavouritesThumbnailKeepsItsColoursAndProportions) {
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x) red->SetPixel(x, y, eng::Color::red());
     red->Apply();
-    qm::ThumbnailMaker::Show(cell->GetComponent<eng::UiImage>(), red);
+    cell->GetComponent<qm::CollectImages>()->Show(red);
     const Image frame = Shot();
     const eng::PixelRect r = PixelsOf(cell->rectTransform());
     const Color32 middle = frame.GetPixel(r.x + r.width / 2, r.y + r.height / 2);
