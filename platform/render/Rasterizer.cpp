@@ -607,7 +607,14 @@ void DrawList::AddClipTriangle(int state, const ClipVertex& a, const ClipVertex&
 
 void DepthBuffer::Reset(const PixelRect& r) {
     rect = r;
-    depth.assign(static_cast<std::size_t>(std::max(0, r.width)) * std::max(0, r.height), 1.f);
+    depth.resize(static_cast<std::size_t>(std::max(0, r.width)) * std::max(0, r.height));
+    far = true;
+}
+
+void DepthBuffer::Clear(int y0, int y1) {
+    y0 = std::max(y0, rect.y);
+    y1 = std::min(y1, rect.y + rect.height);
+    if (y0 < y1) std::fill(row(y0), row(y0) + static_cast<std::size_t>(y1 - y0) * rect.width, 1.f);
 }
 
 // ---- Execute ----
@@ -617,6 +624,12 @@ void Execute(const DrawList& list, Image& target, DepthBuffer* depth, const Pixe
     PixelRect area = bounds.Intersect(target.bounds());
     if (depth) area = area.Intersect(depth->rect);
     if (area.empty() || list.empty()) return;
+    // A depth buffer still marked far: the bands set their own rows, the rows outside them are set here.
+    const bool clearDepth = depth && depth->far;
+    if (clearDepth) {
+        depth->Clear(depth->rect.y, area.y);
+        depth->Clear(area.y + area.height, depth->rect.y + depth->rect.height);
+    }
 
     const auto& states = list.states();
     const auto& tris = list.tris();
@@ -649,6 +662,7 @@ void Execute(const DrawList& list, Image& target, DepthBuffer* depth, const Pixe
     Workers::Shared().Run(bands, [&](int band) {
         const int by0 = area.y + band * kBandRows;
         const int by1 = std::min(area.y + area.height, by0 + kBandRows);
+        if (clearDepth) depth->Clear(by0, by1);
         std::vector<char> broken;  // states whose shader threw in this band
         for (std::uint32_t k = count[band]; k < count[band + 1]; ++k) {
             const DrawList::Tri& tri = tris[binned[k]];
@@ -689,6 +703,7 @@ void Execute(const DrawList& list, Image& target, DepthBuffer* depth, const Pixe
         }
     });
 
+    if (clearDepth) depth->far = false;
     if (failures && !failed.empty()) {
         std::set<std::string> said;
         std::sort(failed.begin(), failed.end(), [](const Failure& a, const Failure& b) { return a.state < b.state; });

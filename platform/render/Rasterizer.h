@@ -113,11 +113,15 @@ private:
     std::vector<Tri> tris_;
 };
 
-// Depth of each pixel of `rect` (the camera's rectangle), 1 = far.
+// Depth of each pixel of `rect` (the camera's rectangle), 1 = far. Reset only marks it far: the next
+// Execute sets the rows to 1 in its bands, on the workers, before drawing them.
 struct DepthBuffer {
     PixelRect rect;
     std::vector<float> depth;
+    bool far = false;  // every value is still to be set to 1
     void Reset(const PixelRect& r);
+    // Sets the marked rows [y0, y1) of the rectangle to 1.
+    void Clear(int y0, int y1);
     // The row of target row y, indexed by x - rect.x.
     float* row(int y) { return depth.data() + static_cast<std::size_t>(y - rect.y) * rect.width; }
 };
