@@ -29,6 +29,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "resources/Prefabs/Style.h"
 #include "shell/CanvasScene.h"
 #include "shell/PromptMsgButton.h"
 #include "shell/StartScene.h"
@@ -165,6 +166,25 @@ TEST_F(FavouritesPanelTest, OpeningPrunesOnlyFavouritesThatAreCertainlyGone) {
     EXPECT_TRUE(CollectPanel::ThumbnailT2Ds_Coll[0]);
     EXPECT_FALSE(panel->ImportMptG->activeSelf());
     EXPECT_FALSE(panel->OcclusionG->activeSelf());
+}
+
+// A cell has the empty-cell look until its thumbnail shows, and keeps it when none can be made; a
+// thumbnail shows untinted.
+TEST_F(FavouritesPanelTest, ACellLooksEmptyUntilItsThumbnailShows) {
+    const std::string a = Picture("DCIM/a.png");
+    const std::string broken = BrokenVideo("DCIM/broken.png");  // a picture's name, no picture in it
+    const std::string video = BrokenVideo("DCIM/broken.mp4");
+    WriteFavourites(a + "|" + broken + "|" + video + "|");
+    Open();
+    Load();
+    world.Run(3.0);
+    ASSERT_EQ(Content()->childCount(), 3);
+    ASSERT_TRUE(Cell(0)->showing());
+    EXPECT_EQ(Cell(0)->image()->color, eng::Color::white());
+    for (int i : {1, 2}) {
+        EXPECT_FALSE(Cell(i)->showing()) << "cell " << i;
+        EXPECT_EQ(Cell(i)->image()->color, qm::Style::Get().cell) << "cell " << i;
+    }
 }
 
 TEST_F(FavouritesPanelTest, FirstOpeningWithoutFavouritesShowsTheHint) {

@@ -21,6 +21,7 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/ui/UiImage.h"
 #include "scenes/GazeCursor.h"
+#include "online/ContactUsScr.h"
 #include "shell/CanvasScene.h"
 #include "shell/InitSet.h"
 #include "shell/ItemInfoCard.h"
@@ -220,14 +221,15 @@ TEST_F(SceneListTest, TheWorldListSendsNothingAndOpensNothingWithoutAHub) {
     EXPECT_TRUE(hub->tmpObjs.empty());
 }
 
-TEST_F(SceneListTest, AMissingContactFormLogsAndOpensNothing) {
+TEST_F(SceneListTest, TheContactEntryOpensTheContactFormOnTheStack) {
     LoadScenes* list = OpenScreenList();
-    if (eng::Resources::HasTemplate(LoadScenes::kContactUsPath)) GTEST_SKIP() << "the contact form is built in";
     const int children = list->gameObject()->childCount();
     list->OnContactUs();
-    EXPECT_EQ(list->gameObject()->childCount(), children);
-    EXPECT_EQ(hub->tmpObjs.size(), 1u);
-    EXPECT_TRUE(world.log().Contains(LoadScenes::kContactUsPath));
+    ASSERT_EQ(list->gameObject()->childCount(), children + 1);
+    Object* form = list->gameObject()->child(children);
+    EXPECT_NE(form->GetComponent<qm::ContactUsScr>(), nullptr);
+    ASSERT_FALSE(hub->tmpObjs.empty());
+    EXPECT_EQ(hub->tmpObjs.back(), eng::Ref<Object>(form));
 }
 
 // ---- Scene switch ----

@@ -26,6 +26,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "resources/Prefabs/TemplateText.h"
+#include "online/CheckUpdatePanel.h"
+#include "online/ContactUsScr.h"
 #include "shell/CanvasScene.h"
 #include "shell/InitSet.h"
 #include "shell/Instructions.h"
@@ -276,15 +278,16 @@ TEST_F(SettingsTest, TheLaterPanelsOpenByTheirPaths) {
     EXPECT_EQ(s->logOffPre.path, "Prefabs/logOff");
     EXPECT_EQ(s->ContactUsPre.path, "Prefabs/ContactUs");
     EXPECT_EQ(s->CheckUpdatePanelPre.path, "Prefabs/CheckUpdatePanel");
-    if (eng::Resources::HasTemplate("Prefabs/ContactUs") || eng::Resources::HasTemplate("Prefabs/CheckUpdatePanel"))
-        GTEST_SKIP() << "the later panels are built in";
-    const int children = s->gameObject()->childCount();
+    // Those templates are built in: each entry opens its own panel under the settings screen.
     s->OnContactUs();
     s->OnCheckUpdate();
-    EXPECT_EQ(s->gameObject()->childCount(), children);
-    EXPECT_EQ(hub->tmpObjs.size(), 1u);
-    EXPECT_TRUE(world.log().Contains("\"Prefabs/ContactUs\""));
-    EXPECT_TRUE(world.log().Contains("\"Prefabs/CheckUpdatePanel\""));
+    std::vector<Object*> forms = LiveChildren(s->gameObject(), "ContactUs(Clone)");
+    std::vector<Object*> updates = LiveChildren(s->gameObject(), "CheckUpdatePanel(Clone)");
+    ASSERT_EQ(forms.size(), 1u);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_NE(forms[0]->GetComponent<qm::ContactUsScr>(), nullptr);
+    EXPECT_NE(updates[0]->GetComponent<qm::CheckUpdatePanel>(), nullptr);
+    EXPECT_EQ(StackCount(hub, forms[0]), 1) << "the contact form, by the settings screen";
 }
 
 TEST_F(SettingsTest, ContactFormIsStackedAndUpdatePanelToldNoCheck) {
