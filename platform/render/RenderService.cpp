@@ -52,13 +52,16 @@ Image* TargetOf(Camera& camera, Image& screen) {
     return t ? &t->colorBuffer() : &screen;
 }
 
-// `r` of `from` to (x, y) of `to` (another image), in bands of rows on the render workers.
+// Rows [0, height) in bands on the render workers: fn(first row, end row) per band.
+template <class Fn>
+void InBands(int height, const Fn& fn) {
+    const int bands = std::clamp(height / 64, 1, 16);
+    raster::Workers::Shared().Run(bands, [&](int b) { fn(height * b / bands, height * (b + 1) / bands); });
+}
+
+// `r` of `from` to (x, y) of `to` (another image).
 void CopyBanded(Image& to, const Image& from, const PixelRect& r, int x, int y) {
-    const int bands = std::clamp(r.height / 64, 1, 16);
-    raster::Workers::Shared().Run(bands, [&](int b) {
-        const int y0 = r.height * b / bands, y1 = r.height * (b + 1) / bands;
-        to.CopyRect(from, {r.x, r.y + y0, r.width, y1 - y0}, x, y + y0);
-    });
+    InBands(r.height, [&](int y0, int y1) { to.CopyRect(from, {r.x, r.y + y0, r.width, y1 - y0}, x, y + y0); });
 }
 
 PixelRect RectOf(Camera& camera, const Image& target) {
@@ -111,7 +114,12 @@ void RenderService::RenderCamera(Camera& camera, const std::vector<PixelRect>* v
     RenderTexture* previousActive = RenderTexture::active();
     const std::vector<PixelRect> whole{rect};
     for (const PixelRect& part : visible ? *visible : whole) {
-        if (camera.clearFlags == CameraClearFlags::SolidColor) target.Fill(part, Color32(camera.backgroundColor));
+        if (camera.clearFlags == CameraClearFlags::SolidColor) {
+            const Color32 background(camera.backgroundColor);
+            InBands(part.height, [&](int y0, int y1) {
+                target.Fill(PixelRect{part.x, part.y + y0, part.width, y1 - y0}, background);
+            });
+        }
         if (DrawCameraContent)
             Engine::Guard("DrawCameraContent", &camera, [&] { DrawCameraContent(camera, target, part); });
     }
