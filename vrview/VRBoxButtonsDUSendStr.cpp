@@ -4,12 +4,8 @@
 
 namespace qm {
 
-void VRBoxButtonsDUSendStr::TriggerEnter() {
-    if (auto* img = butImage.live()) img->color = butBColor;
-}
-
 void VRBoxButtonsDUSendStr::TriggerExit() {
-    if (auto* img = butImage.live()) img->color = butAColor;
+    Tint(butAColor);
     // With the gaze the only release of a zoom is looking away from it.
     if (!InitSet::isVRBoxBut && gameObject()->name().find("Zoom") != std::string::npos)
         eng::SendMessage(SendObj, voidName, false);

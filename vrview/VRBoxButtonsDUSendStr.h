@@ -6,35 +6,17 @@
 // Handlers: "TriggerEnter", "TriggerExit", "OnRayDown", "OnRayUp". The gaze cursor treats objects
 // carrying this component as hold buttons.
 #pragma once
-#include <string>
-
-#include "platform/engine/Component.h"
-#include "platform/engine/Maths.h"
-#include "platform/engine/Object.h"
-#include "platform/ui/UiImage.h"
+#include "vrview/VRBoxButtonsBase.h"
 
 namespace qm {
 
-class VRBoxButtonsDUSendStr : public eng::Component {
-    QM_COMPONENT(VRBoxButtonsDUSendStr, eng::Component)
+class VRBoxButtonsDUSendStr : public VRBoxButtonsBase {
+    QM_COMPONENT(VRBoxButtonsDUSendStr, VRBoxButtonsBase)
 public:
-    static void Bind(eng::ClassBinder<VRBoxButtonsDUSendStr>& b) {
-        b.Method("TriggerEnter", &VRBoxButtonsDUSendStr::TriggerEnter);
-        b.Method("TriggerExit", &VRBoxButtonsDUSendStr::TriggerExit);
-        b.Method("OnRayDown", &VRBoxButtonsDUSendStr::OnRayDown);
-        b.Method("OnRayUp", &VRBoxButtonsDUSendStr::OnRayUp);
-    }
 
-    eng::Ref<eng::Object> SendObj;
-    std::string voidName;
-    eng::Color butAColor{0, 1, 1, 1};        // normal
-    eng::Color butBColor{0, 0.8f, 0.8f, 1};  // highlighted
-    eng::Ref<eng::UiImage> butImage;
-
-    void TriggerEnter();
-    void TriggerExit();
-    void OnRayDown();
-    void OnRayUp();
+    void TriggerExit() override;
+    void OnRayDown() override;
+    void OnRayUp() override;
 };
 
 }  // namespace qm

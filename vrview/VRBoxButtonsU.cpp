@@ -4,12 +4,6 @@
 
 namespace qm {
 
-void VRBoxButtonsU::TriggerEnter() { Tint(butBColor); }
-
-void VRBoxButtonsU::TriggerExit() { Tint(butAColor); }
-
-void VRBoxButtonsU::OnRayDown() {}
-
 void VRBoxButtonsU::OnRayUp() { eng::SendMessage(SendObj, voidName); }
 
 // A hidden button gets no trigger exit, so it would come back highlighted.

@@ -3,36 +3,16 @@
 //
 // Handlers: "TriggerEnter", "TriggerExit", "OnRayDown" (nothing), "OnRayUp" (the click).
 #pragma once
-#include <string>
-
-#include "platform/engine/Component.h"
-#include "platform/engine/Maths.h"
-#include "platform/engine/Object.h"
-#include "platform/ui/UiImage.h"
+#include "vrview/VRBoxButtonsBase.h"
 
 namespace qm {
 
-class VRBoxButtonsUSendInt : public eng::Component {
-    QM_COMPONENT(VRBoxButtonsUSendInt, eng::Component)
+class VRBoxButtonsUSendInt : public VRBoxButtonsBase {
+    QM_COMPONENT(VRBoxButtonsUSendInt, VRBoxButtonsBase)
 public:
-    static void Bind(eng::ClassBinder<VRBoxButtonsUSendInt>& b) {
-        b.Method("TriggerEnter", &VRBoxButtonsUSendInt::TriggerEnter);
-        b.Method("TriggerExit", &VRBoxButtonsUSendInt::TriggerExit);
-        b.Method("OnRayDown", &VRBoxButtonsUSendInt::OnRayDown);
-        b.Method("OnRayUp", &VRBoxButtonsUSendInt::OnRayUp);
-    }
-
-    eng::Ref<eng::Object> SendObj;
-    std::string voidName;
     int intValue = 0;
-    eng::Color butAColor{0, 1, 1, 1};        // normal
-    eng::Color butBColor{0, 0.8f, 0.8f, 1};  // highlighted
-    eng::Ref<eng::UiImage> butImage;
 
-    void TriggerEnter();
-    void TriggerExit();
-    void OnRayDown();
-    void OnRayUp();
+    void OnRayUp() override;
 };
 
 }  // namespace qm
