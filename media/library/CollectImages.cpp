@@ -14,22 +14,9 @@
 
 namespace qm {
 
-void CollectImages::Bind(eng::ClassBinder<CollectImages>& b) {
-    b.Method("LoadPAFileName", &CollectImages::LoadPAFileName)
-        .Method("OnClick", &CollectImages::OnClick)
-        .Method("OnDelete", &CollectImages::OnDelete)
-        .Method("OnRayUp", &CollectImages::OnRayUp)
-        .Method("TriggerEnter", &CollectImages::Ignore)
-        .Method("TriggerExit", &CollectImages::Ignore)
-        .Method("OnRayDown", &CollectImages::Ignore)
-        .Method("GetNumTextrue", &CollectImages::GetNumTextrue);
-}
+void CollectImages::Bind(eng::ClassBinder<CollectImages>& b) { b.Method("LoadPAFileName", &CollectImages::LoadPAFileName); }
 
 const std::string& CollectImages::path() const { return gameObject()->name(); }
-
-eng::UiImage* CollectImages::image() const { return gameObject()->GetComponent<eng::UiImage>(); }
-
-bool CollectImages::showing() const { return ThumbnailMaker::Showing(image()); }
 
 void CollectImages::LoadPAFileName(CollectPanel* panel) {
     if (!panel) return;
@@ -44,14 +31,7 @@ void CollectImages::LoadPAFileName(CollectPanel* panel) {
     }
     panel->NextLoading = kLoadWait;
     if (gameObject()->CompareTag(kVideoTag)) {
-        eng::VideoPlayer* player = mediaPlayer.live();
-        if (!player || grabbing_ || listenerId_ != 0) return;
-        player->SetEnabled(true);
-        if (player->OpenMedia(path(), false)) {
-            listenerId_ = player->AddListener(this, [this](eng::VideoPlayer* p, eng::VideoEventType t, eng::VideoErrorCode c) {
-                HandleEvent(p, t, c);
-            });
-        }
+        OpenVideo(FreePlayer(), path());
     } else if (gameObject()->CompareTag(kImageTag)) {
         if (eng::Texture2D* t2d = ThumbnailMaker::LoadPicture(path(), ThumbnailMaker::kFavouritesPictureMax)) {
             ShowAndCache(t2d);
@@ -75,22 +55,6 @@ void CollectImages::ShowAndCache(eng::Texture2D* t2d) {
     if (slot >= 0) CollectPanel::AddThumbnailT2Ds_Coll(slot, t2d);
 }
 
-void CollectImages::HandleEvent(eng::VideoPlayer*, eng::VideoEventType type, eng::VideoErrorCode code) {
-    if (type == eng::VideoEventType::FirstFrameReady) {
-        if (grabbing_) return;
-        grabbing_ = true;
-        StartCoroutine(GetNumTextrue());
-    } else if (type == eng::VideoEventType::Error) {
-        eng::Log::Info(std::string("ddd Error: ") + eng::VideoErrorCodeName(code));
-        DropPlayer(0.f);
-    }
-}
-
-void CollectImages::DropPlayer(float playerDelay) {
-    ThumbnailMaker::DropPlayer(mediaPlayer.live(), listenerId_, playerDelay);
-    listenerId_ = 0;
-}
-
 eng::Routine CollectImages::GetNumTextrue() {
     auto grab = std::make_shared<ThumbnailMaker::Grab>();
     co_await ThumbnailMaker::GrabFrames(mediaPlayer, grab);
@@ -103,7 +67,7 @@ eng::Routine CollectImages::GetNumTextrue() {
     co_await eng::WaitForSeconds(ThumbnailMaker::kStep);
     eng::Resources::UnloadUnusedAssets();
     co_await eng::WaitForSeconds(ThumbnailMaker::kStep);
-    grabbing_ = false;
+    GrabDone();
 }
 
 void CollectImages::OnClick() {
@@ -113,19 +77,12 @@ void CollectImages::OnClick() {
     panel->OnImagesPick(gameObject()->tag(), path());
 }
 
-void CollectImages::OnRayUp() { OnClick(); }
-
 void CollectImages::OnDelete() {
     CollectPanel* panel = collPanel.live();
     if (!panel) panel = gameObject()->GetComponentInParent<CollectPanel>();
     // A favourite that could not be written out stays, with its cell.
     if (panel && !panel->OnImagesDelete(path())) return;
     eng::Destroy(gameObject());
-}
-
-void CollectImages::OnDestroy() {
-    if (eng::VideoPlayer* player = mediaPlayer.live()) ThumbnailMaker::StopPlayer(player, listenerId_);
-    listenerId_ = 0;
 }
 
 }  // namespace qm

@@ -13,22 +13,14 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
-#include "platform/media/VideoPlayer.h"
-#include "platform/render/Texture.h"
-#include "platform/render/Texture2D.h"
-
-namespace eng {
-class UiImage;
-}  // namespace eng
+#include "media/library/ThumbnailCell.h"
 
 namespace qm {
 
 class CollectPanel;
 
-class CollectImages : public eng::Component {
-    QM_COMPONENT(CollectImages, eng::Component)
+class CollectImages : public ThumbnailCell {
+    QM_COMPONENT(CollectImages, ThumbnailCell)
 public:
     static void Bind(eng::ClassBinder<CollectImages>& b);
 
@@ -38,36 +30,23 @@ public:
     static constexpr float kLoadWait = 0.1f;
 
     // ---- Fields ----
-    eng::Ref<eng::VideoPlayer> mediaPlayer;  // template: on a child, beside a text element; disabled
-    eng::TextureRef<eng::Texture2D> texture;  // the thumbnail
-    int thisIndex = -1;                       // position among the panel's cells at the last load
+    // mediaPlayer: disabled in the template. thisIndex: the position among the panel's cells at the
+    // last load.
     eng::Ref<CollectPanel> collPanel;
 
     // The file: the object's name.
     const std::string& path() const;
-    // The cell's own image, which shows the thumbnail.
-    eng::UiImage* image() const;
-    // Whether the thumbnail is showing (only then does a click open the file).
-    bool showing() const;
+    // A click opens the file only while the thumbnail is showing.
     // Shows the texture as the thumbnail, untinted (the empty-cell colour goes). Null: nothing.
     void Show(eng::Texture2D* t2d);
 
     void LoadPAFileName(CollectPanel* panel);
-    void OnClick();
-    void OnDelete();
-    void OnRayUp();
-    void Ignore() {}
-    eng::Routine GetNumTextrue();
-
-    void OnDestroy() override;
+    void OnClick() override;
+    void OnDelete() override;
+    eng::Routine GetNumTextrue() override;
 
 private:
-    void HandleEvent(eng::VideoPlayer* player, eng::VideoEventType type, eng::VideoErrorCode code);
-    void DropPlayer(float playerDelay);
     void ShowAndCache(eng::Texture2D* t2d);
-
-    int listenerId_ = 0;
-    bool grabbing_ = false;
 };
 
 }  // namespace qm

@@ -14,20 +14,8 @@
 namespace qm {
 
 void InsideImages::Bind(eng::ClassBinder<InsideImages>& b) {
-    b.Method("NextLoad", &InsideImages::NextLoad)
-        .Method("OnSave", &InsideImages::OnSave)
-        .Method("OnDelete", &InsideImages::OnDelete)
-        .Method("OnClick", &InsideImages::OnClick)
-        .Method("OnRayUp", &InsideImages::OnRayUp)
-        .Method("TriggerEnter", &InsideImages::Ignore)
-        .Method("TriggerExit", &InsideImages::Ignore)
-        .Method("OnRayDown", &InsideImages::Ignore)
-        .Method("GetNumTextrue", &InsideImages::GetNumTextrue);
+    b.Method("NextLoad", &InsideImages::NextLoad).Method("OnSave", &InsideImages::OnSave);
 }
-
-eng::UiImage* InsideImages::image() const { return gameObject()->GetComponent<eng::UiImage>(); }
-
-bool InsideImages::showing() const { return ThumbnailMaker::Showing(image()); }
 
 void InsideImages::DropPlaceholder() {
     if (gameObject()->childCount() > 2)
@@ -51,16 +39,12 @@ void InsideImages::LoadPAFileName(InsidePanel* panel, int index, eng::Texture2D*
     }
     Invoke("NextLoad", kTimeout);
     if (gameObject()->CompareTag("Vidos")) {
-        eng::VideoPlayer* player = mediaPlayer.live();
-        if (!player || grabbing_ || listenerId_ != 0) return;
+        eng::VideoPlayer* player = FreePlayer();
+        if (!player) return;
         player->gameObject()->SetActive(true);
         if (gameObject()->childCount() > 2)
             if (eng::Object* placeholder = gameObject()->child(2)) placeholder->SetActive(true);
-        player->SetEnabled(true);
-        if (player->OpenMedia(path, false))
-            listenerId_ = player->AddListener(this, [this](eng::VideoPlayer* p, eng::VideoEventType t, eng::VideoErrorCode c) {
-                HandleEvent(p, t, c);
-            });
+        OpenVideo(player, path);
     } else if (gameObject()->CompareTag("Images")) {
         if (eng::Texture2D* t2d = ThumbnailMaker::LoadPicture(path, ThumbnailMaker::kFavouritesPictureMax)) {
             Show(t2d);
@@ -77,24 +61,10 @@ void InsideImages::NextLoad() {
     if (InsidePanel* panel = insPanel.live()) panel->canLoadNext = true;
 }
 
-void InsideImages::HandleEvent(eng::VideoPlayer* player, eng::VideoEventType type, eng::VideoErrorCode code) {
-    if (type == eng::VideoEventType::FirstFrameReady) {
-        if (grabbing_) return;
-        grabbing_ = true;
-        StartCoroutine(GetNumTextrue());
-    } else if (type == eng::VideoEventType::Error) {
-        eng::Log::Info(std::string("ddd Error: ") + eng::VideoErrorCodeName(code));
-        ThumbnailMaker::DropPlayer(player, listenerId_, 0.f);
-        listenerId_ = 0;
-        NextLoad();
-    }
-}
-
 eng::Routine InsideImages::GetNumTextrue() {
     auto grab = std::make_shared<ThumbnailMaker::Grab>();
     co_await ThumbnailMaker::GrabFrames(mediaPlayer, grab, ThumbnailMaker::kImportPace);
-    ThumbnailMaker::DropPlayer(mediaPlayer.live(), listenerId_, 0.1f);
-    listenerId_ = 0;
+    DropPlayer(0.1f);
     if (grab->texture) {
         grab->texture->SetName("Vido");
         Show(grab->texture.get());
@@ -102,7 +72,7 @@ eng::Routine InsideImages::GetNumTextrue() {
     co_await eng::NextFrame();
     eng::Resources::UnloadUnusedAssets();
     co_await eng::NextFrame();
-    grabbing_ = false;
+    GrabDone();
     NextLoad();
 }
 
@@ -131,10 +101,5 @@ void InsideImages::OnSave() {
 }
 
 void InsideImages::OnDelete() { eng::Destroy(gameObject()); }
-
-void InsideImages::OnDestroy() {
-    if (eng::VideoPlayer* player = mediaPlayer.live()) ThumbnailMaker::StopPlayer(player, listenerId_);
-    listenerId_ = 0;
-}
 
 }  // namespace qm
