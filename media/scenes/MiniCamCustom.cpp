@@ -89,6 +89,13 @@ eng::Routine MiniCamCustom::StartCam() {
 
 void MiniCamCustom::OnLoadScenes() {
     ++loadScenesCount;
+    FreeCamera();
+}
+
+// A scene change that did not come through the hub must not leave the camera running either.
+void MiniCamCustom::OnDestroy() { FreeCamera(); }
+
+void MiniCamCustom::FreeCamera() {
     eng::WebCamTexture* cam = webcamTexture.live();
     if (!cam) return;
     cam->Stop();

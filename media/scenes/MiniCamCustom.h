@@ -53,6 +53,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnApplicationFocus(bool focused) override;
+    void OnDestroy() override;
 
     eng::Routine StartCam();
     // Stops and frees the camera picture before the scene goes; the orientation timer stays.
@@ -60,6 +61,7 @@ public:
     void ScreenOrientationDetect();
 
 private:
+    void FreeCamera();
     bool answerYes_ = false;
 };
 
