@@ -233,6 +233,20 @@ constexpr const char* JavaTypeName() {
     else return "?";
 }
 void WrongResult(const std::string& call, const JavaValue& got, const char* wanted);
+// A call's result as T (nothing for void); a value of another kind is logged and gives the empty T.
+template <class T>
+T Result(const std::string& call, const JavaValue& r) {
+    if constexpr (std::is_void_v<T>) {
+        return;
+    } else {
+        T out{};
+        if (!FromJava(r, out)) {
+            WrongResult(call, r, JavaTypeName<T>());
+            return T{};
+        }
+        return out;
+    }
+}
 AndroidBridgeService* Service();
 }  // namespace android_detail
 
@@ -260,16 +274,7 @@ public:
             std::vector<JavaValue> a{android_detail::ToJava(std::forward<A>(args))...};
             r = s->MusicStreamAnswer(*this, method, a, s->Invoke(*this, method, a));
         }
-        if constexpr (std::is_void_v<T>) {
-            return;
-        } else {
-            T out{};
-            if (!android_detail::FromJava(r, out)) {
-                android_detail::WrongResult(className_ + "." + method, r, android_detail::JavaTypeName<T>());
-                return T{};
-            }
-            return out;
-        }
+        return android_detail::Result<T>(className_ + "." + method, r);
     }
 
 private:
@@ -291,16 +296,7 @@ public:
         JavaValue r;
         if (AndroidBridgeService* s = android_detail::Service())
             r = s->InvokeStatic(className_, method, {android_detail::ToJava(std::forward<A>(args))...});
-        if constexpr (std::is_void_v<T>) {
-            return;
-        } else {
-            T out{};
-            if (!android_detail::FromJava(r, out)) {
-                android_detail::WrongResult(className_ + "." + method, r, android_detail::JavaTypeName<T>());
-                return T{};
-            }
-            return out;
-        }
+        return android_detail::Result<T>(className_ + "." + method, r);
     }
 
     template <class T>
