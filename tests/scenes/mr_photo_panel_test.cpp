@@ -21,6 +21,9 @@
 #include "platform/ui/RectTransform.h"
 #include "shell/CanvasScene.h"
 #include "shell/InitSet.h"
+#include "shell/PromptMsgButton.h"
+#include "platform/device/Input.h"
+#include "platform/ui/Button.h"
 #include "support/ClipMaker.h"
 #include "support/TestWorld.h"
 #include "vrview/CanvasWorld.h"
@@ -157,7 +160,9 @@ TEST_F(PhotoPanel, AFailureKeepsWhatTheSlotShowed) {
     Texture* before = Pic(0)->texture.get();
     fake.Queue(Answer::ServiceError(400, "x"));
     fake.Queue(Answer::ServiceError(400, "x"));
-    panel->SendMessage("GetTexture2D", Gallery::PhoneStorage() + "DCIM/other.png");
+    const std::string other = Gallery::PhoneStorage() + "DCIM/other.png";
+    qmtest::WriteBytes(other, Png(20, 20, {1, 1, 1, 255}));
+    panel->SendMessage("GetTexture2D", other);
     Settle();
     EXPECT_EQ(Pic(0)->texture.get(), before);
     EXPECT_EQ(EventPanelPS::TempPath[0], picture);
@@ -228,6 +233,42 @@ TEST_F(PhotoPanel, ZoomStaysInItsRange) {
     world.Run(0.2);
     panel->OnZoomIn(false);
     EXPECT_FLOAT_EQ(panel->scaleV[0], EventPanelPS::kMaxZoom);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhotoPanel, ATapInADoubleLayoutChoosesTheScreenAndTwoOpenTheGallery) {
+    auto& input = world.engine().Service<eng::InputService>();
+    auto& gallery = world.engine().Service<GalleryService>();
+    gallery.SetPermission(GalleryMediaType::Image, GalleryPermission::Granted);
+    panel->SwitchToDouble(1);
+    input.SetMousePosition({1500, 500});
+    panel->OnDoubleClick();
+    world.Run(0.4);
+    EXPECT_EQ(qm::PlaybackState::currScreen, 2) << "right half: screen B";
+    EXPECT_TRUE(gallery.picks().empty());
+    input.SetMousePosition({300, 500});
+    panel->OnDoubleClick();
+    world.Step(3);
+    panel->OnDoubleClick();
+    world.Run(0.4);
+    EXPECT_EQ(qm::PlaybackState::currScreen, 1);
+    EXPECT_EQ(gallery.picks().size(), 1u);
+}
+
+TEST_F(PhotoPanel, ARefusedAlbumAsksForTheSettings) {
+    auto& gallery = world.engine().Service<GalleryService>();
+    gallery.SetPermission(GalleryMediaType::Image, GalleryPermission::Denied);
+    panel->PickImageOrVideo();
+    EXPECT_TRUE(world.log().Contains("Permission result: Denied"));
+    Object* dialog = panel->canSceScr->ShowingMsgClone2.live();
+    ASSERT_NE(dialog, nullptr);
+    auto* prompt = dialog->GetComponent<qm::PromptMsgButton>();
+    EXPECT_EQ(prompt->tranStr, EventPanelPS::kNoAlbumText);
+    prompt->FuncButton->SendMessage("Press");
+    EXPECT_EQ(gallery.settingsOpened(), 1);
 }
 
 }  // namespace
