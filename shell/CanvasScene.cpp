@@ -1,7 +1,5 @@
 #include "shell/CanvasScene.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 
 #include "media/playback/PlaybackState.h"
@@ -15,6 +13,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "platform/net/Base64.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -34,14 +33,6 @@ namespace qm {
 namespace {
 
 constexpr const char* kMenuBadgeKey = "Menu_RedDot_04";
-
-std::string Base64(const std::string& text) {
-    std::string out(4 * ((text.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return out;
-}
 
 void SetText(eng::Object* o, const std::string& text) {
     if (!o) return;
@@ -443,7 +434,7 @@ std::string CanvasScene::pnname(bool ishandls, std::string sn) const {
     std::string text = ishandls ? account + "," + eng::SystemInfo::deviceUniqueIdentifier()
                                 : account + "," + sn + "," + eng::SystemInfo::deviceUniqueIdentifier() + "," +
                                       eng::SystemInfo::deviceName();
-    return Base64(text);
+    return eng::base64::Encode(text);
 }
 
 }  // namespace qm

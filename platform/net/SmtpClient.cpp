@@ -1,7 +1,6 @@
 #include "platform/net/SmtpClient.h"
 
 #include <curl/curl.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,19 +10,11 @@
 
 #include "platform/engine/AppConfig.h"
 #include "platform/engine/Log.h"
+#include "platform/net/Base64.h"
 
 namespace eng {
 
 namespace {
-
-std::string Base64(std::string_view raw) {
-    if (raw.empty()) return {};
-    std::string out(4 * ((raw.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(raw.data()), static_cast<int>(raw.size()));
-    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return out;
-}
 
 // Length of the UTF-8 sequence a lead byte starts (1 for stray bytes, so the split never stalls).
 std::size_t Utf8Length(unsigned char lead) {
@@ -61,7 +52,7 @@ std::string EncodeHeaderText(std::string_view utf8) {
             end += len;
         }
         if (!out.empty()) out += "\r\n ";
-        out += "=?UTF-8?B?" + Base64(utf8.substr(pos, end - pos)) + "?=";
+        out += "=?UTF-8?B?" + base64::Encode(utf8.substr(pos, end - pos)) + "?=";
         pos = end;
     }
     return out;
@@ -95,7 +86,7 @@ std::string BuildMessage(const MailMessage& m, std::time_t when) {
             body += c;
         }
     }
-    std::string encoded = Base64(body);
+    std::string encoded = base64::Encode(body);
 
     std::string out;
     out += "Date: " + DateHeader(when) + "\r\n";
