@@ -22,12 +22,14 @@ eng::Text* Line(const std::string& name, Object* parent, eng::Vector2 pos, eng::
 Object* BuildCheckUpdatePanel() {
     const Style& s = Style::Get();
     Object* root = kit::FullScreen("CheckUpdatePanel");
-    kit::Fill(root, s.scrim);
+    kit::Fill(root, s.window);  // covers the settings screen: nothing of it shows around the box
     auto* panel = root->AddComponent<CheckUpdatePanel>();
 
     Object* box = kit::Element("Box", root, {0, 0}, {1300, 860});
-    // The store list's own colours are a light grey and a dark grey: both must read on it.
-    kit::Fill(box, s.boxMid);
+    // Dark like every box: the titles, the version lines and the store list's light grey and blue read
+    // on it. No one backdrop lets the list's light and dark greys both reach 4.5:1 (they are only
+    // 7.4:1 apart); the dark grey marks the store that old versions cannot update from.
+    kit::Fill(box, s.box);
     kit::Label("Title", box, "检查更新", {0, 350}, {1100, 90}, s.fontTitle);
     panel->newVer = Line("NewVer", box, {0, 230}, {1200, 80}, s.fontHeading);
     panel->currentVer = Line("CurrentVer", box, {0, 150}, {1200, 70}, s.fontBody);

@@ -19,7 +19,7 @@ using eng::Object;
 Object* BuildContactUs() {
     const Style& s = Style::Get();
     Object* root = kit::FullScreen("ContactUs");
-    kit::Fill(root, s.scrim);
+    kit::Fill(root, s.window);  // covers the settings screen: nothing of it shows around the box
     auto* form = root->AddComponent<ContactUsScr>();
 
     Object* box = kit::Element("Box", root, {0, 0}, {1300, 900});

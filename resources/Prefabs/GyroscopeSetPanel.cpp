@@ -16,8 +16,11 @@ namespace {
 
 eng::Object* BuildGyroscopeSetPanel() {
     const Style& s = Style::Get();
-    eng::Object* root = kit::Element("GyroscopeSetPanel", nullptr, {0, 0}, {1000, 760});
-    kit::Fill(root, s.box);
+    // The layer dims the settings entries around the box and takes their taps; the box is its first
+    // child, so the controls (its siblings, at the same centre) draw over it.
+    eng::Object* root = kit::FullScreen("GyroscopeSetPanel");
+    kit::Fill(root, s.scrim);
+    kit::Fill(kit::Element("Box", root, {0, 0}, {1000, 760}), s.box);
     auto* panel = root->AddComponent<GyroscopeSetPanel>();
 
     kit::Label("Title", root, "陀螺仪类型", {0, 300}, {900, 80}, s.fontHeading);

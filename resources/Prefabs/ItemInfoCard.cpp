@@ -31,7 +31,7 @@ struct CardTexts {
 Object* BuildCard(const CardTexts& t) {
     const Style& s = Style::Get();
     Object* root = kit::FullScreen(t.name);
-    kit::Fill(root, s.scrim)->SetEnabled(false);
+    kit::Fill(root, s.window)->SetEnabled(false);  // covers the list: no title shows above the card
     auto* card = root->AddComponent<ItemInfoCard>();
     card->isCoverPanel = true;
 

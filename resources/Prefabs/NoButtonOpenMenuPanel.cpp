@@ -14,8 +14,11 @@ namespace {
 
 eng::Object* BuildNoButtonOpenMenuPanel() {
     const Style& s = Style::Get();
-    eng::Object* root = kit::Element("NoButtonOpenMenuPanel", nullptr, {0, 0}, {900, 600});
-    kit::Fill(root, s.box);
+    // The layer dims the settings entries around the box and takes their taps; the box is its first
+    // child, so the controls (its siblings, at the same centre) draw over it.
+    eng::Object* root = kit::FullScreen("NoButtonOpenMenuPanel");
+    kit::Fill(root, s.scrim);
+    kit::Fill(kit::Element("Box", root, {0, 0}, {900, 600}), s.box);
     auto* panel = root->AddComponent<NoButtonOpenMenuPanel>();
 
     kit::Label("Title", root, "无按键打开菜单", {0, 220}, {800, 80}, s.fontHeading);

@@ -25,7 +25,7 @@ constexpr const char* kSummary =
 Object* BuildPrivacyPolicy() {
     const Style& s = Style::Get();
     Object* root = kit::FullScreen("PrivacyPolicy_zq");
-    kit::Fill(root, s.scrim);
+    kit::Fill(root, s.window);  // covers the settings screen: nothing of it shows around the box
     auto* policy = root->AddComponent<PrivacyPolicy>();
 
     Object* box = kit::Element("Box", root, {0, 0}, {1400, 900});
