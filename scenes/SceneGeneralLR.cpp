@@ -12,7 +12,10 @@
 //   VrModeController (starts or stops the XR facility)
 #include "media/playback/EventPanel3D.h"
 #include "online/ComBoScript.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/render/Camera.h"
 #include "resources/Prefabs/Kit.h"
 #include "scenes/EyeRig.h"
@@ -21,6 +24,19 @@
 
 namespace qm::scenes {
 namespace {
+
+// Screen-space texts across the middle would lie over both eye images and over the in-view menu: the
+// start hint's texts go to the strips above and below the eyes. The hint's tap area stays centred.
+void PlaceStartTextsOutsideTheEyes(eng::Object* startHint) {
+    if (!startHint) return;
+    const struct {
+        const char* name;
+        float y;
+    } places[] = {{"StartText", 465}, {"Hint", -460}};
+    for (const auto& p : places)
+        for (eng::Transform* t : startHint->transform()->children())
+            if (t->gameObject()->name() == p.name) t->gameObject()->rectTransform()->SetAnchoredPosition({0, p.y});
+}
 
 void BuildSceneGeneralLR() {
     eng::Object* root = kit::CanvasRoot("CanvasScene");
@@ -31,6 +47,7 @@ void BuildSceneGeneralLR() {
 
     EventPanel3D* panel = BuildMeshPanel(root, hub, true);  // child 0
     AddStartUp(root, hub, panel->StartTextG.get());
+    PlaceStartTextsOutsideTheEyes(panel->StartTextG.get());
     BuildViewRig(hub);
     AddEyeRig(hub, {.camL = hub->camL.get(), .camR = hub->camR.get(), .distortion = true});
     panel->worldCamera = hub->camL;

@@ -20,8 +20,8 @@ namespace {
 
 constexpr int kIgnoreRaycastLayer = 2;
 const eng::Vector2 kButtonSize{160, 80};
-// Above the single screen, and above the pair of A/B screens (canvas units).
-const eng::Vector2 kSinglePos{0, 470};
+// Above the single screen, and above the pair of A/B screens (canvas units), whole inside the eye views.
+const eng::Vector2 kSinglePos{0, 400};
 const eng::Vector2 kDoublePos{0, 330};
 
 // A world-space open-menu button: highlighted by its trigger, with the dwell progress at child 0 and a
@@ -109,6 +109,10 @@ WorldInput AddWorldInput(const WorldInputSetup& s) {
     td->OpenMenuTrigger2_double = out.gazeTarget;
     td->StartTextG = s.startTextG;
     out.triggers = {ts, td};
+    // Captions after the progress (child 0) and the volume (child 1), so they draw over the dwell.
+    for (eng::Object* b : {single, dbl}) kit::WorldCaption(b, "菜单", kButtonSize, Style::Get().fontWorldTitle);
+    // A scene starts in the single layout: only its opener shows; the world canvas swaps them after.
+    dbl->SetActive(false);
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Compositor.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderService.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/UiImage.h"
 #include "resources/Prefabs/Kit.h"
 #include "shell/CanvasScene.h"
+#include "vrview/CanvasWorld.h"
 #include "support/TestWorld.h"
 
 namespace looktest {
@@ -297,6 +299,52 @@ TEST_F(Look, TheFingerHintIsADrawnHandThatTaps) {
     EXPECT_GT(white, 1000) << "the hand";
     EXPECT_GT(other, white) << "a filled square, not a hand";
     EXPECT_LT(pressTop, restTop - 8) << "the finger does not move down";
+}
+
+// The split view shows the open-menu button of the current layout only (the scene starts single), with a
+// caption that reads on its fixed cyan face.
+TEST_F(Look, TheSplitViewShowsOneCaptionedOpenMenuButton) {
+    qm::CanvasScene* hub = Load("SceneGeneralLR");
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->canWorldScr);
+    Object* dbl = hub->canWorldScr->OpenMenuPanelGs[1].get();
+    ASSERT_NE(dbl, nullptr);
+    EXPECT_FALSE(dbl->activeInHierarchy()) << "the A/B opener shows in the single layout";
+    ExpectLegible(Object::Find("OpenMenuWorld"), "OpenMenuWorld");
+}
+
+// The start hint's screen-space texts lie outside the eye images, also with the in-view menu open:
+// every pixel that a glyph covers has the plain background around the eyes under it.
+TEST_F(Look, TheSplitViewStartTextsStayOffTheEyeImagesAndTheMenu) {
+    qm::CanvasScene* hub = Load("SceneGeneralLR");
+    ASSERT_NE(hub, nullptr);
+    world.engine().Service<eng::InputService>().TapButton("Fire1");
+    world.Run(0.7);
+    ASSERT_NE(Object::Find("MenuWorld(Clone)"), nullptr);
+    Object* mainCam = Object::Find("Main Camera");
+    ASSERT_NE(mainCam, nullptr);
+    const Color32 around(mainCam->GetComponent<eng::Camera>()->backgroundColor);
+    auto* panel = hub->gameObject()->child(0)->GetComponent<qm::EventPanel3D>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->StartTextG);
+    int measured = 0;
+    for (eng::Text* t : panel->StartTextG->GetComponentsInChildren<eng::Text>(false)) {
+        const Image with = Shot();
+        t->SetEnabled(false);
+        const Image without = Shot();
+        t->SetEnabled(true);
+        int glyph = 0, over = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (Diff(with.GetPixel(x, y), without.GetPixel(x, y)) <= 6) continue;
+                ++glyph;
+                if (Diff(without.GetPixel(x, y), around) > 6) ++over;
+            }
+        EXPECT_GT(glyph, 0) << "\"" << t->text << "\" does not show";
+        EXPECT_EQ(over, 0) << "\"" << t->text << "\": glyph pixels over the eye images or the menu";
+        ++measured;
+    }
+    EXPECT_EQ(measured, 2);
 }
 
 }  // namespace
