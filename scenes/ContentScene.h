@@ -37,10 +37,13 @@ void AddPanelControls(eng::Object* panelObj, EventPanelBase* panel, CanvasScene*
 InitSet* AddStartUp(eng::Object* root, CanvasScene* hub, eng::Object* startHint = nullptr);
 
 // The flat scene's parts, which the mixed-reality scenes build on: the flat panel with its three
-// slots as child 0 of `root`; and the camera, the world canvas with its anchors, the flat head
-// tracking, the world input and the gaze cursor for a panel (returns the camera object).
+// slots as child 0 of `root`; and the camera, the world canvas with its anchors, the head tracking,
+// the world input and the gaze cursor for a panel (returns the camera object). The flat scene pans
+// its media with the head; `mixedReality` puts the camera on the 3D scenes' tracking object instead,
+// whose recentre places the world canvas and leaves the surroundings alone.
 EventPanel* BuildFlatPanel(eng::Object* root, CanvasScene* hub);
-eng::Object* BuildFlatWorld(CanvasScene* hub, eng::Object* panel, eng::UiImage* tapImage, eng::Object* startTextG);
+eng::Object* BuildFlatWorld(CanvasScene* hub, eng::Object* panel, eng::UiImage* tapImage, eng::Object* startTextG,
+                            bool mixedReality = false);
 // The mixed-reality scenes' camera picture, full-view behind everything the camera sees, with its
 // MiniCamCustom; sets the hub's mcc.
 MiniCamCustom* AddCameraBackground(CanvasScene* hub, eng::Object* cameraObj);

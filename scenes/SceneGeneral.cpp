@@ -22,12 +22,14 @@
 #include "scenes/EyeRig.h"
 #include "scenes/ContentScene.h"
 #include "scenes/GazeCursor.h"
+#include "scenes/ViewScene.h"
 #include "scenes/WorldInput.h"
 #include "shell/CanvasScene.h"
 #include "shell/InitSet.h"
 #include "vrview/CanvasWorld.h"
 #include "vrview/VrModeController2.h"
 #include "vrview/gyroscope.h"
+#include "vrview/gyroscope3D.h"
 
 namespace qm::scenes {
 namespace {
@@ -74,8 +76,12 @@ QM_REGISTER_SCENE("SceneGeneral", 1, &BuildSceneGeneral);
 
 }  // namespace
 
-eng::Object* BuildFlatWorld(CanvasScene* hub, eng::Object* panel, eng::UiImage* tapImage, eng::Object* startTextG) {
-    eng::Object* cam = eng::Object::Create("Main Camera");
+eng::Object* BuildFlatWorld(CanvasScene* hub, eng::Object* panel, eng::UiImage* tapImage, eng::Object* startTextG,
+                            bool mixedReality) {
+    // Mixed reality turns the camera with the head (the camera picture travels with it); the flat scene
+    // pans its media instead.
+    gyroscope3D* g3d = mixedReality ? AddTrackingObject(hub) : nullptr;
+    eng::Object* cam = eng::Object::Create("Main Camera", g3d ? g3d->gameObject() : nullptr);
     cam->AddComponent<eng::Camera>();
 
     eng::Object* world = eng::Object::CreateUI("CanvasWorld");
@@ -91,9 +97,15 @@ eng::Object* BuildFlatWorld(CanvasScene* hub, eng::Object* panel, eng::UiImage* 
     ray->transform()->SetLocalPosition({0, 0, 10});
     hub->CameraRayT = ray->transform();
 
-    eng::Object* gyro = eng::Object::Create("gyroscope");
-    gyro->AddComponent<gyroscope>();
-    hub->gyroscopeG = gyro;
+    if (g3d) {
+        AddTrackingParts(g3d, cam);
+        g3d->isMRScene = true;
+        g3d->CanvasWorldT = world->transform();
+    } else {
+        eng::Object* gyro = eng::Object::Create("gyroscope");
+        gyro->AddComponent<gyroscope>();
+        hub->gyroscopeG = gyro;
+    }
 
     // The headset button, the head shake and the gaze openers of the world menu; the gaze cursor.
     WorldInputSetup ws;
@@ -107,8 +119,8 @@ eng::Object* BuildFlatWorld(CanvasScene* hub, eng::Object* panel, eng::UiImage* 
     WorldInput wi = AddWorldInput(ws);
     AddGazeCursor(cam->transform(), wi.canvas);
 
-    // The flat scene does not use the XR head tracking: coming back here stops it.
-    eng::Object::Create("VrModeController")->AddComponent<VrModeController2>()->isGoogleVR = false;
+    // The flat scene does not use the XR head tracking (coming back here stops it); mixed reality does.
+    eng::Object::Create("VrModeController")->AddComponent<VrModeController2>()->isGoogleVR = mixedReality;
     return cam;
 }
 

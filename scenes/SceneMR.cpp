@@ -1,5 +1,6 @@
-// "SceneMR": the flat scene over the phone camera's live picture. The flat panel, its world canvas,
-// cursor and head tracking are the flat scene's; the menus offer the green screen (entry 9), which
+// "SceneMR": the flat scene over the phone camera's live picture. The flat panel, its world canvas and
+// cursor are the flat scene's, the head tracking the 3D scenes' (a recentre places the world canvas and
+// leaves the surroundings alone); the menus offer the green screen (entry 9), which
 // keys the picture's green out so the camera picture shows through. The camera picture lies on a
 // world canvas that travels with the camera, beyond everything else the camera sees:
 //
@@ -60,7 +61,7 @@ void BuildSceneMR() {
 
     EventPanel* panel = BuildFlatPanel(root, hub);  // child 0
     AddStartUp(root, hub, panel->StartTextG.get());
-    eng::Object* cam = BuildFlatWorld(hub, panel->gameObject(), panel->_EventPanelBut.get(), panel->StartTextG.get());
+    eng::Object* cam = BuildFlatWorld(hub, panel->gameObject(), panel->_EventPanelBut.get(), panel->StartTextG.get(), true);
     AddEyeRig(hub);
     AddCameraBackground(hub, cam);
 }

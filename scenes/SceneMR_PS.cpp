@@ -1,6 +1,6 @@
 // "SceneMR_PS": the segmentation photo scene. Its panel (the template "Prefabs/EventPanelPS") shows the
-// cut-outs the cloud service returns over the phone camera's live picture; the world canvas, cursor and
-// head tracking are the flat scene's, the camera picture the mixed-reality scene's.
+// cut-outs the cloud service returns over the phone camera's live picture; the world canvas and cursor
+// are the flat scene's, the head tracking and the camera picture the mixed-reality scene's.
 #include "media/playback/EventPanelPS.h"
 #include "online/ComBoScript.h"
 #include "platform/engine/Resources.h"
@@ -29,7 +29,7 @@ void BuildSceneMR_PS() {
             opener->GetComponent<eng::Button>()->onClick.AddPersistentListener(hub, "OnOpenMenu", i);
 
     AddStartUp(root, hub, panel->StartTextG.get());
-    eng::Object* cam = BuildFlatWorld(hub, panelObj, panel->_EventPanelBut.get(), panel->StartTextG.get());
+    eng::Object* cam = BuildFlatWorld(hub, panelObj, panel->_EventPanelBut.get(), panel->StartTextG.get(), true);
     AddEyeRig(hub);
     AddCameraBackground(hub, cam);
 }

@@ -53,29 +53,14 @@ eng::Camera* EyeCamera(const std::string& name, eng::Object* parent, float x, fl
 
 }  // namespace
 
-void BuildViewRig(CanvasScene* hub) {
+gyroscope3D* AddTrackingObject(CanvasScene* hub) {
     eng::Object* tracking = eng::Object::Create("Gyroscope");
     auto* g3d = tracking->AddComponent<gyroscope3D>();
     hub->gyroscopeG = tracking;
+    return g3d;
+}
 
-    eng::Object* camObj = eng::Object::Create("Main Camera", tracking);
-    camObj->SetTag("MainCamera");
-    auto* mainCam = camObj->AddComponent<eng::Camera>();
-    mainCam->depth = -1;  // under the eye views
-    // Only the background around the eye views: what it would draw there (the screens, the world
-    // canvas) would show outside the viewports when the head turns.
-    mainCam->cullingMask = 0;
-    hub->camL = EyeCamera("LeftEye", camObj, -kEyeOffset, 0);
-    // The right eye is the left eye's child 0: the stereo zoom sets the field of view of a camera and
-    // of the camera on its child 0. Each eye sees its own screen layer only (8 left, 9 right).
-    hub->camR = EyeCamera("RightEye", hub->camL->gameObject(), 2 * kEyeOffset, 0.5f);
-    hub->camL->cullingMask = ~(1 << 9);
-    hub->camR->cullingMask = ~(1 << 8);
-
-    eng::Object* ray = eng::Object::Create("CameraRay", camObj);
-    ray->transform()->SetLocalPosition({0, 0, kCanvasDistance});
-    hub->CameraRayT = ray->transform();
-
+void AddTrackingParts(gyroscope3D* g3d, eng::Object* camObj) {
     // The countdown, in view in front of the eyes.
     eng::Object* calCanvas = eng::Object::CreateUI("CalibrationCanvas", camObj);
     calCanvas->AddComponent<eng::Canvas>()->SetRenderMode(eng::Canvas::RenderMode::WorldSpace);
@@ -93,6 +78,7 @@ void BuildViewRig(CanvasScene* hub) {
     countdown->_text = countText;
     g3d->calibrationG = cal;
 
+    eng::Object* tracking = g3d->gameObject();
     eng::Object* dir = eng::Object::Create("ScreenDirection", tracking);
     dir->transform()->SetLocalPosition({0, 0, kCanvasDistance});
     g3d->ScreenDirectionT = dir->transform();
@@ -105,6 +91,29 @@ void BuildViewRig(CanvasScene* hub) {
     g3d->XRViewerG = viewer;
 
     g3d->SceneBoxT = eng::Object::Create("SceneBox")->transform();
+}
+
+void BuildViewRig(CanvasScene* hub) {
+    gyroscope3D* g3d = AddTrackingObject(hub);
+    eng::Object* camObj = eng::Object::Create("Main Camera", g3d->gameObject());
+    camObj->SetTag("MainCamera");
+    auto* mainCam = camObj->AddComponent<eng::Camera>();
+    mainCam->depth = -1;  // under the eye views
+    // Only the background around the eye views: what it would draw there (the screens, the world
+    // canvas) would show outside the viewports when the head turns.
+    mainCam->cullingMask = 0;
+    hub->camL = EyeCamera("LeftEye", camObj, -kEyeOffset, 0);
+    // The right eye is the left eye's child 0: the stereo zoom sets the field of view of a camera and
+    // of the camera on its child 0. Each eye sees its own screen layer only (8 left, 9 right).
+    hub->camR = EyeCamera("RightEye", hub->camL->gameObject(), 2 * kEyeOffset, 0.5f);
+    hub->camL->cullingMask = ~(1 << 9);
+    hub->camR->cullingMask = ~(1 << 8);
+
+    eng::Object* ray = eng::Object::Create("CameraRay", camObj);
+    ray->transform()->SetLocalPosition({0, 0, kCanvasDistance});
+    hub->CameraRayT = ray->transform();
+
+    AddTrackingParts(g3d, camObj);
 
     eng::Object* world = eng::Object::CreateUI("CanvasWorld");
     world->AddComponent<eng::Canvas>()->SetRenderMode(eng::Canvas::RenderMode::WorldSpace);

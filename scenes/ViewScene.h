@@ -19,12 +19,18 @@ class Object;
 namespace qm {
 class CanvasScene;
 class EventPanel3D;
+class gyroscope3D;
 }  // namespace qm
 
 namespace qm::scenes {
 
 inline constexpr float kViewCanvasDistance = 10;  // the world canvas in front of the eyes
 
+// The tracking object "Gyroscope" with its dispatcher (the hub's gyroscopeG); the camera goes on it.
+gyroscope3D* AddTrackingObject(CanvasScene* hub);
+// The dispatcher's parts: the countdown in front of the camera `camObj`, the recentre marker, the
+// inactive XR viewer turning the tracking object, and the surroundings. The world canvas is the caller's.
+void AddTrackingParts(gyroscope3D* g3d, eng::Object* camObj);
 // The rig above; sets the hub's gyroscopeG, camL, camR, CameraRayT and canWorldScr.
 void BuildViewRig(CanvasScene* hub);
 // The stereo panel on mesh screens as the hub's child 0, its screens under "Screens3D". `stereo`: the

@@ -6,13 +6,16 @@
 #include "media/playback/PlaybackState.h"
 #include "media/scenes/MiniCamCustom.h"
 #include "platform/device/Permission.h"
+#include "platform/device/XRFacility.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
 #include "platform/media/WebCamTexture.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include <cmath>
 #include "shell/CanvasScene.h"
 #include "support/TestWorld.h"
+#include "vrview/gyroscope3D.h"
 
 namespace {
 
@@ -72,6 +75,52 @@ TEST_F(MixedRealityScenes, ThePhotoSceneStartsInTheStoredDoubleLayoutWithEmptySc
     panel->RotateShowRawImage();
     EXPECT_EQ(panel->ShowRawImageRecT[1]->sizeDelta(), before);
     EXPECT_TRUE(std::isfinite(panel->ShowRawImageRecT[1]->sizeDelta().x));
+}
+
+// The mixed-reality scenes track the head like the 3D scenes, but a recentre only brings the world
+// canvas in front of the user: the surroundings stay as they are (the camera picture is the room).
+TEST_F(MixedRealityScenes, ARecentrePlacesTheWorldCanvasAndLeavesTheSurroundings) {
+    struct Case {
+        const char* scene;
+        bool lock;
+        bool mr;  // else: the stereo scene, whose head-tracking recentre aligns nothing
+    } cases[] = {{"SceneMR", false, true}, {"SceneMR", true, true}, {"SceneMR_PS", false, true},
+                 {"SceneMR_PS", true, true}, {"SceneGeneralLR", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + (c.lock ? " locked" : ""));
+        qm::CanvasScene* hub = Load(c.scene);
+        ASSERT_NE(hub, nullptr);
+        ASSERT_TRUE(hub->gyroscopeG);
+        auto* g3d = hub->gyroscopeG->GetComponent<qm::gyroscope3D>();
+        ASSERT_NE(g3d, nullptr);
+        EXPECT_EQ(g3d->isMRScene, c.mr);
+        world.Run(4);  // XR started, the gaze-mode start recentre done
+        ASSERT_FALSE(g3d->_CamPoint);
+        // A head that looks up and leans: the marker in front of it has x and z angles after the recentre.
+        world.engine().Service<XRFacilityService>().SetHeadRotation(Quaternion::Euler(20, 50, 10));
+        world.Run(1);
+        Transform* box = g3d->SceneBoxT.get();
+        Transform* canvas = g3d->CanvasWorldT.get();
+        Transform* dir = g3d->ScreenDirectionT.get();
+        const Quaternion boxBefore = Quaternion::Euler(0, 0, 45);
+        box->SetRotation(boxBefore);
+        canvas->SetPosition({99, 99, 99});
+
+        g3d->OnCamPoint(false, c.lock);
+        world.Run(1);
+
+        EXPECT_LT(Quaternion::Angle(box->rotation(), boxBefore), 1e-3f);
+        if (!c.mr) {
+            EXPECT_EQ(canvas->position(), Vector3(99, 99, 99));
+            continue;
+        }
+        EXPECT_LT((canvas->position() - dir->position()).Magnitude(), 0.05f);
+        ASSERT_GT(Quaternion::Angle(dir->rotation(), Quaternion::Euler(0, dir->eulerAngles().y, 0)), 5.f);
+        if (c.lock)
+            EXPECT_LT(Quaternion::Angle(canvas->rotation(), Quaternion::Euler(0, dir->eulerAngles().y, 0)), 0.1f);
+        else
+            EXPECT_LT(Quaternion::Angle(canvas->rotation(), dir->rotation()), 0.1f);
+    }
 }
 
 }  // namespace
