@@ -88,7 +88,9 @@ Object* BuildMenuButs() {
 
     kit::PushButton("Close", root, "关闭", {860, 480}, {160, 90}, font)->onClick.AddPersistentListener(menu, "OnClose");
 
-    Object* bar = kit::Element("Bar", root, {0, -270}, {1840, 500});
+    // The bar spans the screen's lower half, edge to edge, and is opaque: the playing screen's own
+    // buttons in that corner stay under it, not beside or through it.
+    Object* bar = kit::Element("Bar", root, {0, -270}, {1920, 540});
     kit::Fill(bar, s.bar);
 
     // ---- Optional buttons: two rows of five ----
@@ -176,14 +178,14 @@ Object* BuildMenuButs() {
     menu->Buttons4G = file;
 
     // ---- Fixed buttons ----
-    eng::Button* settings = kit::PushButton("Settings", bar, "设置", {300, -130}, {220, 110}, font);
+    eng::Button* settings = kit::PushButton("Settings", bar, "设置", {240, -130}, {220, 110}, font);
     settings->onClick.AddPersistentListener(menu, "OnOpenSetting");
     Object* settingsBadge = kit::Badge(settings->gameObject());
     settingsBadge->SetActive(false);
     menu->redDot2G = settingsBadge;
-    kit::PushButton("Instructions", bar, "使用说明", {540, -130}, {220, 110}, font)
+    kit::PushButton("Instructions", bar, "使用说明", {480, -130}, {220, 110}, font)
         ->onClick.AddPersistentListener(menu, "OnOpenInstructions");
-    kit::PushButton("Store", bar, "评分", {780, -130}, {220, 110}, font)->onClick.AddPersistentListener(menu, "OtherLink");
+    kit::PushButton("Store", bar, "评分", {720, -130}, {220, 110}, font)->onClick.AddPersistentListener(menu, "OtherLink");
     return root;
 }
 

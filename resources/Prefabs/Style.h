@@ -20,7 +20,7 @@ struct Style {
     eng::Color window{0.08f, 0.08f, 0.1f, 1};       // a full-screen panel over the view
     eng::Color box{0.12f, 0.12f, 0.14f, 1};         // a dialog or panel box
     eng::Color boxMid{0.47f, 0.47f, 0.5f, 1};       // a box whose texts come in both light and dark grey
-    eng::Color bar{0.1f, 0.1f, 0.12f, 0.92f};       // the screen menu's button bar, over the playing view
+    eng::Color bar{0.1f, 0.1f, 0.12f, 1};          // the screen menu's button bar, over the playing view
     eng::Color worldBar{0.08f, 0.09f, 0.11f, 0.9f}; // the back of the in-view menu and its panels
     eng::Color toast{0, 0, 0, 0.75f};               // a message strip and small labels over the view
     eng::Color scrim{0, 0, 0, 0.55f};               // the layer under a modal box: dims, and takes the taps
