@@ -55,7 +55,7 @@ Object* BuildBrightnessAdjUI() {
         {"Contrast", "对比度", "OnValueChange_contrast", 0.2f, 2.f, &panel->contrastText},
         {"Saturation", "饱和度", "OnValueChange_saturation", 0.f, 2.f, &panel->saturationText},
     };
-    float y = 200;
+    float y = 170;  // the first row clear of the close button in the box's corner
     for (const Spec& c : colour) {
         Row row = MakeRow(c.name, box, c.caption, y, c.min, c.max);
         row.slider->onValueChanged.AddPersistentListener(panel, c.handler, row.slider);

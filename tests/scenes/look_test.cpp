@@ -301,6 +301,33 @@ TEST_F(Look, TheFingerHintIsADrawnHandThatTaps) {
     EXPECT_LT(pressTop, restTop - 8) << "the finger does not move down";
 }
 
+// No text of the colour panel lies under its close button or under another text.
+TEST_F(Look, TheColourPanelsTextsAndCloseButtonDoNotOverlap) {
+    qm::CanvasScene* hub = Load("SceneGeneral");
+    ASSERT_NE(hub, nullptr);
+    hub->gameObject()->SendMessage("OnOpenColorAdjust");
+    world.Run(0.3);
+    Object* panel = Object::Find("BrightnessAdjUI(Clone)");
+    ASSERT_NE(panel, nullptr);
+    auto overlap = [](eng::Rect a, eng::Rect b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    Object* close = nullptr;
+    for (eng::Transform* t : panel->child(0)->transform()->children())
+        if (t->gameObject()->name() == "Close") close = t->gameObject();
+    ASSERT_NE(close, nullptr);
+    const auto texts = panel->GetComponentsInChildren<eng::Text>(false);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const eng::Rect r = texts[i]->gameObject()->rectTransform()->WorldRect();
+        if (texts[i]->gameObject()->transform()->parent() != close->transform()) {
+            EXPECT_FALSE(overlap(r, close->rectTransform()->WorldRect())) << "\"" << texts[i]->text << "\" under the close button";
+        }
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(overlap(r, texts[j]->gameObject()->rectTransform()->WorldRect()))
+                << "\"" << texts[i]->text << "\" and \"" << texts[j]->text << "\"";
+    }
+}
+
 // The split view shows the open-menu button of the current layout only (the scene starts single), with a
 // caption that reads on its fixed cyan face.
 TEST_F(Look, TheSplitViewShowsOneCaptionedOpenMenuButton) {
