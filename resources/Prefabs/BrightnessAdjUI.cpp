@@ -67,7 +67,8 @@ Object* BuildBrightnessAdjUI() {
     panel->sli_Brightness = screen.slider;
     panel->brightnessSysText = screen.value;
 
-    kit::PushButton("Close", box, "关闭", {590, 250}, {160, 80}, s.fontControl)->onClick.AddPersistentListener(panel, "OnClose");
+    // Below the value column, clear of every row's value.
+    kit::PushButton("Close", box, "关闭", {590, -250}, {160, 80}, s.fontControl)->onClick.AddPersistentListener(panel, "OnClose");
     return root;
 }
 
