@@ -390,22 +390,73 @@ void RasterTri(const DrawList::Tri& tri, const DrawState& st, Image& target, Dep
                     // The row samples between the same two texture rows throughout: blend those once
                     // over the texels the span reaches, then each pixel between two of them.
                     const std::int64_t fLast = fu + stepU * (n - 1);
-                    const int k0 = Clamp(static_cast<int>(std::min(fu, fLast) >> 32), w);
-                    const int k1 = Clamp(static_cast<int>(std::max(fu, fLast) >> 32) + 1, w);
-                    if (k1 - k0 + 1 <= 2 * n + 2) {
+                    const std::int64_t j0 = std::min(fu, fLast) >> 32, j1 = (std::max(fu, fLast) >> 32) + 1;
+                    if (j1 - j0 + 1 <= 2 * n + 2) {
+                        const int k0 = Clamp(static_cast<int>(j0), w), k1 = Clamp(static_cast<int>(j1), w);
                         const int ya = Clamp(yRow, h), yb = Clamp(yRow + 1, h);
                         const auto ffy = static_cast<std::uint32_t>((fv >> 24) & 255);
-                        thread_local std::vector<std::uint32_t> blended;
+                        thread_local std::vector<std::uint32_t> blended, padded;
                         blended.resize(static_cast<std::size_t>(k1 - k0 + 1));
                         LerpRows(base + static_cast<std::size_t>(ya) * w * 4 + static_cast<std::size_t>(k0) * 4,
                                  base + static_cast<std::size_t>(yb) * w * 4 + static_cast<std::size_t>(k0) * 4, ffy,
                                  blended.data(), k1 - k0 + 1);
+                        // Every texel column the span reaches, those beyond the edges repeating the edge's,
+                        // so the pixel loop indexes without clamping.
                         const std::uint32_t* col = blended.data() - k0;
+                        if (k0 != j0 || k1 != j1) {
+                            padded.resize(static_cast<std::size_t>(j1 - j0 + 1));
+                            for (std::int64_t j = j0; j <= j1; ++j)
+                                padded[static_cast<std::size_t>(j - j0)] = col[Clamp(static_cast<int>(j), w)];
+                            col = padded.data() - j0;
+                        }
+                        if (!useDepth && !tinted) {
+                            std::int64_t x = lo;
+#if defined(__SSE2__)
+                            // Four pixels at a time, each with its own weight (Lerp32's arithmetic, one
+                            // channel a 16-bit lane); stored as they are when all four are opaque.
+                            const __m128i zero = _mm_setzero_si128();
+                            for (; x + 4 <= hi; x += 4, dst += 16) {
+                                std::uint32_t p[4], q[4];
+                                std::int32_t f[4];
+                                for (int i = 0; i < 4; ++i, fu += stepU) {
+                                    const std::uint32_t* cp = col + (fu >> 32);
+                                    p[i] = cp[0];
+                                    q[i] = cp[1];
+                                    f[i] = static_cast<std::int32_t>((fu >> 24) & 255);
+                                }
+                                const __m128i pv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                                const __m128i qv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+                                const __m128i f16 = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f)), zero);
+                                const __m128i f2 = _mm_unpacklo_epi16(f16, f16);  // f0 f0 f1 f1 f2 f2 f3 f3
+                                const __m128i wfLo = _mm_unpacklo_epi32(f2, f2), wfHi = _mm_unpackhi_epi32(f2, f2);
+                                const __m128i full = _mm_set1_epi16(256);
+                                auto half = [&](__m128i a, __m128i b, __m128i wf) {
+                                    const __m128i wg = _mm_sub_epi16(full, wf);
+                                    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wg), _mm_mullo_epi16(b, wf)), 8);
+                                };
+                                const __m128i out =
+                                    _mm_packus_epi16(half(_mm_unpacklo_epi8(pv, zero), _mm_unpacklo_epi8(qv, zero), wfLo),
+                                                     half(_mm_unpackhi_epi8(pv, zero), _mm_unpackhi_epi8(qv, zero), wfHi));
+                                const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(out, _mm_set1_epi8(-1))) & 0x8888;
+                                if (opaque == 0x8888) {
+                                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
+                                } else {
+                                    std::uint32_t c[4];
+                                    _mm_storeu_si128(reinterpret_cast<__m128i*>(c), out);
+                                    for (int i = 0; i < 4; ++i) Blend(dst + i * 4, c[i]);
+                                }
+                            }
+#endif
+                            for (; x < hi; ++x, dst += 4, fu += stepU) {
+                                const std::uint32_t* c = col + (fu >> 32);
+                                Blend(dst, Lerp32(c[0], c[1], static_cast<std::uint32_t>((fu >> 24) & 255)));
+                            }
+                            continue;
+                        }
                         for (std::int64_t x = lo; x < hi; ++x, dst += 4, z += tri.z.dx, fu += stepU) {
                             if (useDepth && st.depthTest && z > zrow[x - zx]) continue;
-                            const int xi = static_cast<int>(fu >> 32);
-                            const auto ffx = static_cast<std::uint32_t>((fu >> 24) & 255);
-                            std::uint32_t c = Lerp32(col[Clamp(xi, w)], col[Clamp(xi + 1, w)], ffx);
+                            const std::uint32_t* cp = col + (fu >> 32);
+                            std::uint32_t c = Lerp32(cp[0], cp[1], static_cast<std::uint32_t>((fu >> 24) & 255));
                             if (tinted) c = Tint(c, tint);
                             if (Blend(dst, c) && useDepth && st.depthWrite) zrow[x - zx] = z;
                         }
