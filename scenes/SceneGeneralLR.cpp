@@ -10,12 +10,15 @@
 //   XRViewer (inactive: gyroscope_2, its pose driven by the XR facility)
 //   SceneBox (the surroundings), CanvasWorld (the world canvas with the slot anchors and gaze markers),
 //   VrModeController (starts or stops the XR facility)
+#include <algorithm>
+
 #include "media/playback/EventPanel3D.h"
 #include "online/ComBoScript.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/render/Camera.h"
 #include "resources/Prefabs/Kit.h"
 #include "scenes/EyeRig.h"
@@ -34,8 +37,12 @@ void PlaceStartTextsOutsideTheEyes(eng::Object* startHint) {
         float y;
     } places[] = {{"StartText", 465}, {"Hint", -460}};
     for (const auto& p : places)
-        for (eng::Transform* t : startHint->transform()->children())
-            if (t->gameObject()->name() == p.name) t->gameObject()->rectTransform()->SetAnchoredPosition({0, p.y});
+        for (eng::Transform* t : startHint->transform()->children()) {
+            if (t->gameObject()->name() != p.name) continue;
+            t->gameObject()->rectTransform()->SetAnchoredPosition({0, p.y});
+            // One line in the strip, in the longest translation too.
+            if (auto* text = t->gameObject()->GetComponent<eng::Text>()) text->fontSize = std::min(text->fontSize, Style::Get().fontLarge);
+        }
 }
 
 void BuildSceneGeneralLR() {

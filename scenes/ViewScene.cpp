@@ -235,7 +235,8 @@ EventPanel3D* BuildMeshPanel(eng::Object* root, CanvasScene* hub, bool stereo) {
     if (!stereo) return panel;
     kit::PushButton("HalfScreen", panelObj, "半屏", {-880, -460}, {140, 90}, Style::Get().fontBody)
         ->onClick.AddPersistentListener(panel, "OnHalfScreenSwitch");
-    kit::PushButton("UDLRScreen", panelObj, "上下/左右", {-700, -460}, {200, 90}, Style::Get().fontBody)
+    // Wide and small enough for its longest translation on two lines.
+    kit::PushButton("UDLRScreen", panelObj, "上下/左右", {-660, -460}, {280, 90}, Style::Get().fontSmall)
         ->onClick.AddPersistentListener(panel, "OnUDLRScreenSwitch");
     return panel;
 }
