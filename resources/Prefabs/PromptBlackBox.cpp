@@ -10,7 +10,7 @@ namespace {
 eng::Object* BuildPromptBlackBox() {
     const Style& s = Style::Get();
     eng::Object* root = kit::Element("PromptBlackBox", nullptr, {0, -330}, {1000, 120});
-    kit::Fill(root, s.toast, false);
+    kit::Fill(root, s.prompt, false);
     eng::Object* text = eng::Object::CreateUI("Text", root);
     kit::Stretch(text, {30, 0});
     kit::Plain(text, "", s.fontLarge);

@@ -23,6 +23,7 @@ struct Style {
     eng::Color bar{0.1f, 0.1f, 0.12f, 1};          // the screen menu's button bar, over the playing view
     eng::Color worldBar{0.08f, 0.09f, 0.11f, 0.9f}; // the back of the in-view menu and its panels
     eng::Color toast{0, 0, 0, 0.75f};               // a message strip and small labels over the view
+    eng::Color prompt{0.03f, 0.03f, 0.04f, 1};     // the toast strip: opaque, so the texts below do not read through it
     eng::Color scrim{0, 0, 0, 0.55f};               // the layer under a modal box: dims, and takes the taps
     eng::Color scrimLight{0, 0, 0, 0.45f};          // a busy cover over a list, and the menus' own layer
     eng::Color emptyScreen{0.16f, 0.17f, 0.19f, 1};  // a screen with nothing on it: dark, so its texts read and it does not glare
