@@ -38,7 +38,7 @@ eng::Object* BuildGyroscopeSetPanel() {
     }
 
     eng::Object* mark = kit::Element("CheckMark", boxes[1], {0, 0}, {44, 44});
-    kit::Fill(mark, s.ok, false);
+    kit::Fill(mark, s.glyph, false)->sprite = kit::CheckSprite("CheckMark", 44);
     panel->checkMarkT = mark->transform();
 
     kit::PushButton("Close", root, "确定", {0, -300}, {300, 100}, s.fontBody)->onClick.AddPersistentListener(panel, "OnClose");

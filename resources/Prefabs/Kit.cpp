@@ -205,8 +205,24 @@ eng::Object* Corner(const char* name, eng::Object* parent, eng::Vector2 size, fl
 }
 }  // namespace
 
+std::shared_ptr<eng::Sprite> CheckSprite(const char* name, int size) {
+    // A white tick of two strokes on the check-mark green.
+    auto near = [](float x, float y, float ax, float ay, float bx, float by) {
+        const float dx = bx - ax, dy = by - ay;
+        float t = ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy);
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        const float ex = x - ax - t * dx, ey = y - ay - t * dy;
+        return ex * ex + ey * ey <= 0.16f * 0.16f;
+    };
+    return DrawnSprite(name, size, size, [=](float x, float y) {
+        const bool tick = near(x, y, -0.55f, 0.05f, -0.15f, -0.4f) || near(x, y, -0.15f, -0.4f, 0.55f, 0.45f);
+        return tick ? S().glyph : S().ok;
+    });
+}
+
 eng::Object* Mark(eng::Object* parent) {
-    eng::Object* o = Corner("Mark", parent, S().markSize, S().markOffset, S().ok);
+    eng::Object* o = Corner("Mark", parent, S().markSize, S().markOffset, S().glyph);
+    o->GetComponent<eng::UiImage>()->sprite = CheckSprite("CheckMark", 40);
     o->SetActive(false);
     return o;
 }

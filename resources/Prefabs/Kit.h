@@ -109,6 +109,8 @@ B* WorldButton(const std::string& name, eng::Object* parent, eng::Vector2 pos, e
 std::shared_ptr<eng::Sprite> DrawnSprite(const char* name, int w, int h, const std::function<eng::Color(float, float)>& at);
 // A small texture of one colour, freed when nothing holds it any more.
 eng::Texture2D* SolidTexture(const char* name, eng::Color color);
+// A check mark: a white tick on the check-mark green.
+std::shared_ptr<eng::Sprite> CheckSprite(const char* name, int size);
 // A heart, filled in the heart colour or as a white outline.
 std::shared_ptr<eng::Sprite> HeartSprite(const char* name, int size, bool filled);
 
