@@ -1,0 +1,64 @@
+// Covering panels read back from the composited frame: what a panel covers does not show through it
+// or beside it.
+#include <cstdlib>
+
+#include "platform/device/Screen.h"
+#include "platform/engine/Object.h"
+#include "platform/render/Compositor.h"
+#include "platform/render/RenderService.h"
+#include "shell/CanvasScene.h"
+#include "support/TestWorld.h"
+
+namespace lookpanels {
+namespace {
+
+using eng::Image;
+using eng::Object;
+
+constexpr int kW = 1920, kH = 1080;
+
+class LookPanels : public qmtest::WorldTest {
+protected:
+    void SetUp() override {
+        world.engine().Service<eng::ScreenService>().SetSize(kW, kH);
+        ASSERT_NE(eng::Compositor::Install(), nullptr);
+    }
+    Image Shot() {
+        world.Step();
+        return world.engine().Service<eng::RenderService>().ScreenImage();
+    }
+    // The pixels of the whole frame that change when `o` is hidden.
+    int ShownPixelsOf(Object* o) {
+        const Image with = Shot();
+        o->SetActive(false);
+        const Image without = Shot();
+        o->SetActive(true);
+        int shown = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const auto a = with.GetPixel(x, y), b = without.GetPixel(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6) ++shown;
+            }
+        return shown;
+    }
+};
+
+// The open screen menu hides the playing screen's speed button in its corner: not through the bar,
+// not beside it.
+TEST_F(LookPanels, TheScreenMenuHidesTheSpeedButtonBelowIt) {
+    ASSERT_TRUE(world.engine().LoadSceneNow("SceneGeneral"));
+    world.Run(0.6);
+    Object* root = Object::Find("CanvasScene");
+    ASSERT_NE(root, nullptr);
+    Object* speed = Object::Find("PlaySpeed");
+    ASSERT_NE(speed, nullptr);
+    ASSERT_TRUE(speed->activeInHierarchy());
+    ASSERT_GT(ShownPixelsOf(speed), 0) << "the speed button shows while the menu is closed";
+    root->SendMessage("OnOpenMenu", 0);
+    world.Run(0.2);
+    ASSERT_NE(Object::Find("MenuButs(Clone)"), nullptr);
+    EXPECT_EQ(ShownPixelsOf(speed), 0) << "pixels where the speed button shows through or beside the menu";
+}
+
+}  // namespace
+}  // namespace lookpanels
