@@ -3,9 +3,13 @@
 #include <cstdlib>
 
 #include "platform/device/Screen.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Transform.h"
 #include "platform/render/Compositor.h"
 #include "platform/render/RenderService.h"
+#include "resources/Prefabs/Kit.h"
 #include "shell/CanvasScene.h"
 #include "support/TestWorld.h"
 
@@ -58,6 +62,24 @@ TEST_F(LookPanels, TheScreenMenuHidesTheSpeedButtonBelowIt) {
     world.Run(0.2);
     ASSERT_NE(Object::Find("MenuButs(Clone)"), nullptr);
     EXPECT_EQ(ShownPixelsOf(speed), 0) << "pixels where the speed button shows through or beside the menu";
+}
+
+// A panel that the settings screen opens over itself covers all of it: its title and entries do not
+// show around the panel's box.
+TEST_F(LookPanels, ASettingsSubPanelCoversTheSettingsScreen) {
+    for (const char* path : {"Prefabs/CheckUpdatePanel", "Prefabs/ContactUs", "Prefabs/PrivacyPolicy_zq"}) {
+        Object* canvas = qm::kit::CanvasRoot("Canvas");
+        Object* settings = eng::Resources::Instantiate(eng::Resources::Load("Prefabs/Settings"), canvas->transform());
+        ASSERT_NE(settings, nullptr);
+        world.Step();
+        ASSERT_GT(ShownPixelsOf(settings), 0) << "the settings screen shows alone";
+        Object* panel = eng::Resources::Instantiate(eng::Resources::Load(path), canvas->transform());
+        ASSERT_NE(panel, nullptr) << path;
+        world.Run(0.2);
+        EXPECT_EQ(ShownPixelsOf(settings), 0) << path << ": pixels where the settings screen shows around it";
+        eng::Destroy(canvas);
+        world.Step();
+    }
 }
 
 }  // namespace
