@@ -473,6 +473,14 @@ ObjectStorageService::~ObjectStorageService() {
         if (job->thread.joinable()) job->thread.join();
 }
 
+ObjectStorageClient::Progress ObjectStorageService::Job::ProgressSink() {
+    return [this](std::uint64_t now, std::uint64_t all) {
+        std::lock_guard<std::mutex> lock(mutex);
+        transferred = now;
+        total = all;
+    };
+}
+
 std::shared_ptr<ObjectStorageOperation> ObjectStorageService::Start(std::string what,
                                                                     std::function<GetObjectResult(Job&)> work) {
     auto job = std::make_unique<Job>();
@@ -494,14 +502,7 @@ std::shared_ptr<ObjectStorageOperation> ObjectStorageService::GetObject(const Ob
                                                                         const std::string& bucket,
                                                                         const std::string& key) {
     return Start("GET " + bucket + "/" + key, [client, bucket, key](Job& j) {
-        return client.GetObject(
-            bucket, key,
-            [&j](std::uint64_t now, std::uint64_t total) {
-                std::lock_guard<std::mutex> lock(j.mutex);
-                j.transferred = now;
-                j.total = total;
-            },
-            &j.cancel);
+        return client.GetObject(bucket, key, j.ProgressSink(), &j.cancel);
     });
 }
 
@@ -511,14 +512,7 @@ std::shared_ptr<ObjectStorageOperation> ObjectStorageService::GetObjectToFile(co
                                                                               const std::string& path) {
     return Start("GET " + bucket + "/" + key, [client, bucket, key, path](Job& j) {
         GetObjectResult r;
-        static_cast<StorageResult&>(r) = client.GetObjectToFile(
-            bucket, key, path,
-            [&j](std::uint64_t now, std::uint64_t total) {
-                std::lock_guard<std::mutex> lock(j.mutex);
-                j.transferred = now;
-                j.total = total;
-            },
-            &j.cancel);
+        static_cast<StorageResult&>(r) = client.GetObjectToFile(bucket, key, path, j.ProgressSink(), &j.cancel);
         return r;
     });
 }
@@ -528,14 +522,7 @@ std::shared_ptr<ObjectStorageOperation> ObjectStorageService::PutObject(const Ob
                                                                         const std::string& key, std::string bytes) {
     return Start("PUT " + bucket + "/" + key, [client, bucket, key, bytes = std::move(bytes)](Job& j) {
         GetObjectResult r;
-        static_cast<StorageResult&>(r) = client.PutObject(
-            bucket, key, bytes,
-            [&j](std::uint64_t now, std::uint64_t total) {
-                std::lock_guard<std::mutex> lock(j.mutex);
-                j.transferred = now;
-                j.total = total;
-            },
-            &j.cancel);
+        static_cast<StorageResult&>(r) = client.PutObject(bucket, key, bytes, j.ProgressSink(), &j.cancel);
         return r;
     });
 }

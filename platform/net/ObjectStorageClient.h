@@ -160,6 +160,8 @@ private:
         std::uint64_t transferred = 0, total = 0;
         GetObjectResult result;
         std::thread thread;
+        // The worker thread's progress callback: stores the counts for the next Devices phase.
+        ObjectStorageClient::Progress ProgressSink();
     };
     std::shared_ptr<ObjectStorageOperation> Start(std::string what,
                                                   std::function<GetObjectResult(Job&)> work);
