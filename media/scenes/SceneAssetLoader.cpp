@@ -30,6 +30,19 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The first pass's step before each load: *present tells whether the file is there; only then, with
+// a panel it is hidden and 0.025 s pass, without one a frame.
+eng::Routine BeforeAssetLoad(std::string path, eng::Ref<eng::Object> panel, bool withPanel, bool* present) {
+    *present = fs::is_regular_file(path);
+    if (!*present) co_return;
+    if (withPanel) {
+        if (eng::Object* p = panel.live()) p->SetActive(false);
+        co_await eng::WaitForSeconds(0.025f);
+    } else {
+        co_await eng::NextFrame();
+    }
+}
+
 }  // namespace
 
 std::string SceneAssetLoader::SceneFolder(const std::string& sceneName) {
@@ -103,15 +116,11 @@ eng::Routine SceneAssetLoader::AssetPass(eng::Ref<eng::Object> panel, bool* need
         std::shared_ptr<eng::Material> mat = SceneboxMaterials[i];
         if (!mat || mat->mainTexture()) continue;
         const std::string path = savePath + TexNames[i];
-        if (!fs::is_regular_file(path)) {
+        bool present = false;
+        co_await BeforeAssetLoad(path, panel, withPanel, &present);
+        if (!present) {
             *needDownload = true;
             break;
-        }
-        if (withPanel) {
-            if (eng::Object* p = panel.live()) p->SetActive(false);
-            co_await eng::WaitForSeconds(0.025f);
-        } else {
-            co_await eng::NextFrame();
         }
         eng::Texture2D* tex = LoadTexture(path);
         if (!tex) {
@@ -123,15 +132,11 @@ eng::Routine SceneAssetLoader::AssetPass(eng::Ref<eng::Object> panel, bool* need
     const std::size_t sounds = std::min(AudNames.size(), audioSous.size());
     for (std::size_t i = 0; i < sounds; ++i) {
         const std::string path = savePath + AudNames[i];
-        if (!fs::is_regular_file(path)) {
+        bool present = false;
+        co_await BeforeAssetLoad(path, panel, withPanel, &present);
+        if (!present) {
             *needDownload = true;
             break;
-        }
-        if (withPanel) {
-            if (eng::Object* p = panel.live()) p->SetActive(false);
-            co_await eng::WaitForSeconds(0.025f);
-        } else {
-            co_await eng::NextFrame();
         }
         bool ok = false;
         co_await LoadClip(path, audioSous[i], &ok);
