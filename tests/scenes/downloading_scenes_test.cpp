@@ -34,12 +34,15 @@
 #include "platform/ui/Text.h"
 #include "shell/InitSet.h"
 #include "shell/StartScene.h"
+#include "support/Files.h"
 #include "support/TestWorld.h"
 #include "vrview/gyroscope3D.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qmtest::ReadFile;
+using qmtest::WriteFile;
 using eng::Object;
 using eng::ZipEncryption;
 using qm::DownloadingScenes;
@@ -49,16 +52,6 @@ constexpr const char* kBucket = "quelmora";
 constexpr const char* kPrefix = "apps/quelmora/scenes/";
 const std::string kPassword = "0123456789abcdefghijklmnopqr";
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-void WriteFile(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
 
 // The scene's files: two pictures and a loop, made once.
 struct Assets {

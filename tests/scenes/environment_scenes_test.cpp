@@ -33,20 +33,16 @@
 #include "shell/InitSet.h"
 #include "shell/StartScene.h"
 #include "support/ClipMaker.h"
+#include "support/Files.h"
 #include "support/TestWorld.h"
 #include "vrview/gyroscope3D.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qmtest::ReadFile;
 using eng::Object;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class EnvironmentScenes : public qmtest::WorldTest {
 protected:

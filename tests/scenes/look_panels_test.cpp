@@ -11,6 +11,7 @@
 #include "platform/render/RenderService.h"
 #include "resources/Prefabs/Kit.h"
 #include "shell/CanvasScene.h"
+#include "LookWorld.h"
 #include "support/TestWorld.h"
 
 namespace lookpanels {
@@ -19,18 +20,10 @@ namespace {
 using eng::Image;
 using eng::Object;
 
-constexpr int kW = 1920, kH = 1080;
+constexpr int kW = qmtest::LookWorld::kW, kH = qmtest::LookWorld::kH;
 
-class LookPanels : public qmtest::WorldTest {
+class LookPanels : public qmtest::LookWorld {
 protected:
-    void SetUp() override {
-        world.engine().Service<eng::ScreenService>().SetSize(kW, kH);
-        ASSERT_NE(eng::Compositor::Install(), nullptr);
-    }
-    Image Shot() {
-        world.Step();
-        return world.engine().Service<eng::RenderService>().ScreenImage();
-    }
     // The pixels of the whole frame that change when `o` is hidden.
     int ShownPixelsOf(Object* o) {
         const Image with = Shot();

@@ -24,6 +24,7 @@
 #include "resources/Prefabs/Kit.h"
 #include "shell/CanvasScene.h"
 #include "vrview/CanvasWorld.h"
+#include "LookWorld.h"
 #include "support/TestWorld.h"
 
 namespace looktest {
@@ -33,7 +34,7 @@ using eng::Color32;
 using eng::Image;
 using eng::Object;
 
-constexpr int kW = 1920, kH = 1080;
+constexpr int kW = qmtest::LookWorld::kW, kH = qmtest::LookWorld::kH;
 
 // Relative luminance and contrast ratio as the usual legibility rule defines them (sRGB).
 double Luminance(Color32 c) {
@@ -60,17 +61,9 @@ eng::PixelRect PixelsOf(eng::RectTransform* rt) {
             static_cast<int>(r.height) - 1};
 }
 
-class Look : public qmtest::WorldTest {
+class Look : public qmtest::LookWorld {
 protected:
-    void SetUp() override {
-        world.engine().Service<eng::ScreenService>().SetSize(kW, kH);
-        ASSERT_NE(eng::Compositor::Install(), nullptr);
-    }
 
-    Image Shot() {
-        world.Step();
-        return world.engine().Service<eng::RenderService>().ScreenImage();
-    }
 
     qm::CanvasScene* Load(const char* scene) {
         EXPECT_TRUE(world.engine().LoadSceneNow(scene));

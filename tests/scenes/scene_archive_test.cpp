@@ -16,26 +16,19 @@
 #include "platform/media/ZipArchive.h"
 #include "platform/net/ObjectStorageClient.h"
 #include "platform/ui/AudioSource.h"
+#include "support/Files.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qmtest::ReadFile;
+using qmtest::WriteFile;
 using eng::ZipArchive;
 using eng::ZipEncryption;
 
 const std::string kPassword = "abcdefghijklmnopqrstuvwxyz12";  // 28 characters, as the settings hold
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-void WriteFile(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
 std::vector<std::string> Listing(const fs::path& folder) {
     std::vector<std::string> out;
     if (!fs::exists(folder)) return out;
